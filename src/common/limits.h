@@ -1,0 +1,31 @@
+// Array limits of the system. Five are the same for every program; maxMAT is
+// fixed by each program's own unit (see maxmat.h) so the code compiles once.
+#pragma once
+#include <complex>
+#include <cstdint>
+
+namespace orv {
+
+using cplx = std::complex<double>;
+
+constexpr int maxSEG = 30000;  // segments plus patches
+constexpr int maxLD = 3000;    // LD cards kept
+constexpr int maxEX = 256;     // voltage sources of each kind
+constexpr int maxTL = 256;     // NT and TL cards
+constexpr int maxJ = 361;      // entries of one junction list
+
+// Side of the in-memory matrix store: cmat holds maxMAT*maxMAT complex
+// numbers. Defined by the program's unit (or a test's), not by the library.
+extern const int maxMAT;
+
+// Store size in complex numbers handed to the storage planners (maxMAT^2),
+// 64-bit because 10900^2 exceeds 2^31 / 16 bytes arithmetic in places.
+inline std::int64_t iresrv() { return std::int64_t(maxMAT) * maxMAT; }
+
+// Single-precision constants held in doubles, written out so the reader sees
+// they are widened floats.
+constexpr double cvel = double(299.8f);  // 299.79998779296875, m/us
+constexpr double eta0 = double(376.73f); // 376.7300109863281, ohms
+constexpr double dbfloor = double(-999.99f);
+
+}  // namespace orv

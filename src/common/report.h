@@ -1,0 +1,48 @@
+// The report, the console, the plot-data file, and the ways a run stops.
+//
+// All report output goes through one buffered stream; nothing flushes per
+// line except before a stop. Tests can capture the report text in memory.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/format.h"
+
+namespace orv {
+
+// Report: render the description with the items and append the lines.
+void report(std::string_view desc, std::initializer_list<FItem> items = {});
+void report(std::string_view desc, const std::vector<FItem>& items);
+// Raw text already rendered (lines ended by '\n').
+void report_text(std::string_view text);
+
+// Binds the report to a file opened for writing (replaced); false on failure.
+bool report_open(const std::string& path);
+void report_flush();
+// Tests: send the report to memory instead of a file, and read it back.
+void report_capture_begin();
+std::string report_capture_text();
+
+// Console (standard output): rendered description or free-format line.
+void console(std::string_view desc, std::initializer_list<FItem> items = {});
+void console_free(std::initializer_list<FItem> items);
+
+// Plot-data file "PLTDAT.ORV": the first call of a run (or the first PL card)
+// creates it; later calls keep it open. A file that cannot be opened is not
+// reported and its records are dropped.
+void plot_open();
+void plot_record(std::initializer_list<FItem> items);
+void plot_record(const std::vector<FItem>& items);
+
+// Fatal stop made by the system itself: the caller has written its message
+// lines to the report; flushes every stream and ends the process, status 0.
+[[noreturn]] void stop_run();
+// A failure the system does not handle itself: message on the error stream,
+// report flushed, exit status 2.
+[[noreturn]] void fail_io(std::string_view message);
+// Card parser stop: "STOP CARD ERROR" on the error stream, then stop_run().
+[[noreturn]] void stop_card_error();
+
+}  // namespace orv
