@@ -4,6 +4,8 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "fields/pending.h"
+#include "matrix/segment_efield.h"
+#include "matrix/segment_hfield.h"
 
 namespace orv {
 

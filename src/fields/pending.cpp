@@ -7,8 +7,6 @@ __attribute__((weak)) double db10(double) { return 0.0; }
 __attribute__((weak)) double db20(double) { return 0.0; }
 __attribute__((weak)) double atgn2(double, double) { return 0.0; }
 __attribute__((weak)) double cang(cplx) { return 0.0; }
-__attribute__((weak)) void efld(double, double, double, double, int) {}
-__attribute__((weak)) void hsfld(double, double, double, double) {}
 __attribute__((weak)) void unere(double, double, double) {}
 __attribute__((weak)) void hintg(double, double, double) {}
 __attribute__((weak)) void gfld(double, double, double, cplx&, cplx&, cplx&, cplx, int) {}

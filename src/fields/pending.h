@@ -13,9 +13,8 @@ double db20(double x);                    // 20*log10(x), -999.99 below 1e-20
 double atgn2(double y, double x);         // atan2, 0 at the origin
 double cang(cplx z);                      // phase of z in degrees
 
-// Source-element field routines: source in dataj, nine fields back in dataj.
-void efld(double xi, double yi, double zi, double ai, int ij);
-void hsfld(double xi, double yi, double zi, double ai);
+// Patch source fields: source in dataj, tangent-1 and tangent-2 fields back
+// in the k and s slots of dataj.
 void unere(double xi, double yi, double zi);
 void hintg(double xi, double yi, double zi);
 
