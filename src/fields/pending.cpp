@@ -1,14 +1,41 @@
-// Weak stand-ins for routines not yet on the main line (see pending.h).
+// Weak stand-ins for routines not yet on the main line (see pending.h). The
+// numeric helpers carry their documented behaviour so that the pattern code
+// gives true numbers until the shared helpers replace them.
 #include "fields/pending.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/report.h"
+#include "matrix/segment_efield.h"
+#include "matrix/segment_hfield.h"
 
 namespace orv {
 
-__attribute__((weak)) double db10(double) { return 0.0; }
-__attribute__((weak)) double db20(double) { return 0.0; }
-__attribute__((weak)) double atgn2(double, double) { return 0.0; }
-__attribute__((weak)) double cang(cplx) { return 0.0; }
+__attribute__((weak)) double db10(double x) {
+  return x < 1e-20 ? double(-999.99f) : 10.0 * std::log10(x);
+}
+__attribute__((weak)) double db20(double x) {
+  return x < 1e-20 ? double(-999.99f) : 20.0 * std::log10(x);
+}
+__attribute__((weak)) double atgn2(double y, double x) {
+  return (y == 0.0 && x == 0.0) ? 0.0 : std::atan2(y, x);
+}
+__attribute__((weak)) double cang(cplx z) { return 57.29577951 * atgn2(z.imag(), z.real()); }
+// Declared by their own headers, defined here until their code lands.
+__attribute__((weak)) void efld(double, double, double, double, int) {}
+__attribute__((weak)) void hsfld(double, double, double, double) {}
 __attribute__((weak)) void unere(double, double, double) {}
 __attribute__((weak)) void hintg(double, double, double) {}
 __attribute__((weak)) void gfld(double, double, double, cplx&, cplx&, cplx&, cplx, int) {}
+
+
+// The report and plot-file writers (declared in common/report.h) until
+// their definitions are on the main line.
+__attribute__((weak)) void report(std::string_view, std::initializer_list<FItem>) {}
+__attribute__((weak)) void report(std::string_view, const std::vector<FItem>&) {}
+__attribute__((weak)) void plot_record(std::initializer_list<FItem>) {}
+__attribute__((weak)) void plot_record(const std::vector<FItem>&) {}
+__attribute__((weak)) void stop_run() { std::exit(0); }
 
 }  // namespace orv
