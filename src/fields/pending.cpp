@@ -7,8 +7,6 @@
 #include <cstdlib>
 
 #include "common/report.h"
-#include "matrix/segment_efield.h"
-#include "matrix/segment_hfield.h"
 
 namespace orv {
 
@@ -22,9 +20,6 @@ __attribute__((weak)) double atgn2(double y, double x) {
   return (y == 0.0 && x == 0.0) ? 0.0 : std::atan2(y, x);
 }
 __attribute__((weak)) double cang(cplx z) { return 57.29577951 * atgn2(z.imag(), z.real()); }
-// Declared by their own headers, defined here until their code lands.
-__attribute__((weak)) void efld(double, double, double, double, int) {}
-__attribute__((weak)) void hsfld(double, double, double, double) {}
 __attribute__((weak)) void unere(double, double, double) {}
 __attribute__((weak)) void hintg(double, double, double) {}
 __attribute__((weak)) void gfld(double, double, double, cplx&, cplx&, cplx&, cplx, int) {}
