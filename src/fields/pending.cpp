@@ -20,8 +20,6 @@ __attribute__((weak)) double atgn2(double y, double x) {
   return (y == 0.0 && x == 0.0) ? 0.0 : std::atan2(y, x);
 }
 __attribute__((weak)) double cang(cplx z) { return 57.29577951 * atgn2(z.imag(), z.real()); }
-__attribute__((weak)) void unere(double, double, double) {}
-__attribute__((weak)) void hintg(double, double, double) {}
 __attribute__((weak)) void gfld(double, double, double, cplx&, cplx&, cplx&, cplx, int) {}
 
 

@@ -13,11 +13,6 @@ double db20(double x);                    // 20*log10(x), -999.99 below 1e-20
 double atgn2(double y, double x);         // atan2, 0 at the origin
 double cang(cplx z);                      // phase of z in degrees
 
-// Patch source fields: source in dataj, tangent-1 and tangent-2 fields back
-// in the k and s slots of dataj.
-void unere(double xi, double yi, double zi);
-void hintg(double xi, double yi, double zi);
-
 // Field at finite range over ground (RP mode 1): horizontal distance rho,
 // azimuth phi (radians), height zh (wavelengths); theta, phi and radial
 // components out. Until it is built, rdpat refuses mode 1 itself.

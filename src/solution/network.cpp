@@ -10,6 +10,7 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "solution/coefficients.h"
+#include "solution/incore_solve.h"
 #include "solution/pending.h"
 
 namespace orv {

@@ -7,10 +7,24 @@
 namespace orv {
 
 // Declared in pending.h.
-__attribute__((weak)) void solgf(cplx*, cplx*, cplx*, cplx*, cplx*, int*, int, int,
-                                 int, int, int, int, int, int) {}
 __attribute__((weak)) double cang(cplx) { return 0.0; }
 __attribute__((weak)) double db20(double) { return 0.0; }
+
+// The out-of-core and partitioned paths stop with a message naming the
+// routine rather than go on with a matrix that was never factored.
+__attribute__((weak)) void factrs_file(int, int, cplx*, int*, int*, int, int, int, int) {
+  report("(' FACTRS - OUT-OF-CORE FACTORIZATION NOT AVAILABLE')");
+  stop_run();
+}
+__attribute__((weak)) void solves_file(cplx*, int*, cplx*, int, int, int, int, int, int) {
+  report("(' SOLVES - OUT-OF-CORE SOLUTION NOT AVAILABLE')");
+  stop_run();
+}
+__attribute__((weak)) void solgf_partitioned(cplx*, cplx*, cplx*, cplx*, cplx*, int*, int, int,
+                                             int, int, int, int, int, int) {
+  report("(' SOLGF - PARTITIONED SOLUTION NOT AVAILABLE')");
+  stop_run();
+}
 
 // The report renderer (common/report.h), until it is built.
 __attribute__((weak)) void report(std::string_view, std::initializer_list<FItem>) {}
