@@ -1,0 +1,63 @@
+// The connection finder and the kind of every segment end connection.
+//
+// data.iend1/iend2 hold the printed codes: 0 free, i itself on the ground
+// plane, +-j joined to an end of segment j (positive: opposite end kinds
+// meet, negative: like kinds), 10000+p joined to patch p. Because segment
+// numbers above 10000 are legal, a code alone cannot tell a segment from a
+// patch. The connection finder therefore records the kind of every end in a
+// parallel table; every reader of the codes asks these accessors instead of
+// comparing a code with 10000.
+//
+//   end_kind(i, e)      what end e (1 or 2) of segment i touches
+//   end_on_patch(i, e)  end e lies on a patch; end_patch(i, e) is its number
+//   end_on_ground(i, e) end e lies on the ground plane (joined to its image)
+//   end_segment(i, e)   the signed segment code +-j of a segment join, else 0
+//
+// Whoever writes iend1/iend2 outside the connection finder (a stored model
+// read back from file, a routine that clears a code for a while and restores
+// it) keeps the kinds right with set_end() or end_kinds_from_codes().
+#pragma once
+
+namespace orv {
+
+enum class EndKind : unsigned char { free = 0, ground = 1, segment = 2, patch = 3 };
+
+EndKind end_kind(int i, int end);
+inline bool end_on_patch(int i, int end) { return end_kind(i, end) == EndKind::patch; }
+inline bool end_on_ground(int i, int end) { return end_kind(i, end) == EndKind::ground; }
+inline bool end_free(int i, int end) { return end_kind(i, end) == EndKind::free; }
+// Patch number p of a patch join, 0 otherwise.
+int end_patch(int i, int end);
+// Signed code +-j of a join to segment j (sign as in iend1/iend2), 0 otherwise.
+int end_segment(int i, int end);
+
+// Sets end e of segment i: writes the code into iend1/iend2 and its kind.
+// kind free: code 0; ground: code i; segment: code +-j (j >= 1); patch:
+// code 10000 + p (p = the patch number given as `value`).
+void set_end(int i, int end, EndKind kind, int value);
+
+// Rebuilds the kinds of segments 1..n from their codes alone (a stored
+// model read back from file): 0 free, i ground; a code above 10000 whose
+// segment reading is impossible (no such segment, or that segment's end
+// does not lie where this end lies) is a patch join; otherwise a segment join.
+void end_kinds_from_codes(int n);
+
+// Connection finder, run at GE while segments are still held as end
+// points. gflag: 0 no ground plane; > 0 ground plane, ends within the
+// tolerance of z = 0 are joined to their images; < 0 ground plane without
+// that test. Sets the codes and kinds, welds each group of touching ends to
+// their mean point, divides patches that a wire end meets at the centre,
+// prints the totals, the symmetry lines and the junction table.
+void conect(int gflag);
+
+// Step of conect that finds, for every segment end, the end it touches
+// (ground test included). use_grid = false is the plain cyclic search kept
+// as the reference; true finds the same connection through a spatial grid.
+void find_end_joins(int gflag, bool use_grid);
+
+// Step of conect that joins wire ends to patch centres and divides each
+// patch met (new patches in place, stored patches by appended pieces).
+// use_grid as above.
+void find_patch_joins(bool use_grid);
+
+}  // namespace orv
