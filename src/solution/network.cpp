@@ -46,18 +46,26 @@ PortState ps;
 // Work vector of one solution (3*maxSEG: the patch components need room).
 cplx rhs[3 * maxSEG + 1];
 
-struct SolveArgs {
+struct FactoredMatrix {
   cplx *cm, *cb, *cc, *cd;
   int* ipiv;
 };
 
-// One solution of the matrix equation in place, then the coefficients.
-// Unit solutions leave the slope-source currents out (with_sources false).
-void solve(const SolveArgs& a, cplx* b, bool with_sources) {
-  solgf(a.cm, a.cb, a.cc, a.cd, b, a.ipiv, data.nsegc, data.nsegg, data.nseg,
-        data.npatc, data.npatg, data.npat, netcx.neq, netcx.neq2);
+void solve_factored(cplx* b, bool with_sources, void* ctx) {
+  const auto& f = *static_cast<const FactoredMatrix*>(ctx);
+  solgf(f.cm, f.cb, f.cc, f.cd, b, f.ipiv, data.nsegc, data.nsegg, data.nseg, data.npatc,
+        data.npatg, data.npat, netcx.neq, netcx.neq2);
   cabc(b, with_sources);
 }
+
+struct SolveArgs {
+  NetworkSolver fn;
+  void* ctx;
+};
+
+// One solution of the matrix equation in place, then the coefficients.
+// Unit solutions leave the slope-source currents out (with_sources false).
+void solve(const SolveArgs& a, cplx* b, bool with_sources) { a.fn(b, with_sources, a.ctx); }
 
 void unit_solve(const SolveArgs& a, int s) {
   const int neqt = netcx.neq + netcx.neq2;
@@ -236,7 +244,12 @@ void network_admittances(int c, cplx& y11, cplx& y12, cplx& y22) {
 PortSystem network_ports() { return {ps.nteq, ps.ntsc, ps.nteqa, ps.ntsca}; }
 
 void netwk(cplx* cm, cplx* cb, cplx* cc, cplx* cd, int* ipiv, cplx* ecur) {
-  const SolveArgs a{cm, cb, cc, cd, ipiv};
+  FactoredMatrix f{cm, cb, cc, cd, ipiv};
+  netwk_with(solve_factored, &f, ecur);
+}
+
+void netwk_with(NetworkSolver fn, void* ctx, cplx* ecur) {
+  const SolveArgs a{fn, ctx};
   const int neqt = netcx.neq + netcx.neq2;
   const double wlam = data.wlam;
   netcx.pwin = 0.0;

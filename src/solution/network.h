@@ -12,6 +12,13 @@ namespace orv {
 // factored when netcx.netok is 0 and kept for later calls while it is set.
 void netwk(cplx* cm, cplx* cb, cplx* cc, cplx* cd, int* ipiv, cplx* ecur);
 
+// The same with the solution of the matrix equation supplied by the caller:
+// solve(b, with_sources, ctx) solves b[1..neq+neq2] in place and converts it
+// as cabc does (with_sources false for the unit solutions of the port build
+// and the asymmetry report). netwk passes solgf followed by cabc.
+using NetworkSolver = void (*)(cplx* b, bool with_sources, void* ctx);
+void netwk_with(NetworkSolver solve, void* ctx, cplx* ecur);
+
 // Two-port admittances (mhos) of NT/TL card c at the current wavelength:
 // NT as given; TL of impedance Z0, length L (m), beta*l = 2*pi*L/wlam:
 // Y12 = +-j/(Z0 sin bl) (minus for a crossed line), Y11 and Y22 = the end
