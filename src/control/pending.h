@@ -1,0 +1,48 @@
+// Routines that the computation sequence and the card loop call but whose
+// owners have not landed them yet. Each has a weak do-nothing definition in
+// pending.cpp so that everything links; the real routine replaces it, and
+// its owner then deletes the entry here and includes the real header in the
+// callers (so a signature mismatch shows as a compile error).
+//
+// Array arguments follow the shared-block convention: p[1] is the first
+// element; a section of cmat starting at element k is &cmb.cmat[k - 1].
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "common/limits.h"
+
+namespace orv {
+
+// ---- Card input, geometry and start-up --------------------------------------
+
+// The deck bound at start-up.
+std::FILE* deck_file();
+// One control card (four integers, six reals); "EN" with every field 0 at
+// the end of the deck.
+void readmn(std::FILE* file, char mnemonic[2], int& i1, int& i2, int& i3, int& i4,
+            double& f1, double& f2, double& f3, double& f4, double& f5, double& f6);
+// Segment number of the ipos-th segment of tag jtag (jtag 0: ipos itself);
+// stops the run with its message when it cannot resolve them.
+int isegno(int jtag, int ipos);
+// Process CPU time (seconds) taken at start-up, once both files are bound.
+extern double extim;
+
+// ---- Numerical Green's function ---------------------------------------------
+
+// Fill and factorisation of the new part of a model that continues a stored
+// numerical Green's function.
+void cmngf(cplx* cb, cplx* cc, cplx* cd, int nrb, int neq, int neq2, double rkh, int iexk);
+void facgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* cx, int* ipiv, int* ix,
+           int nsegc, int nsegg, int npatc, int npatg, int neq, int neq2);
+// Writes the numerical Green's function file (WG card).
+void gfout();
+
+// ---- Ground and coupling ----------------------------------------------------
+
+// Sommerfeld interpolation grids for the ground (fmhz MHz, epr, sig mhos/m).
+void pildu(double fmhz, double epr, double sig);
+// Maximum coupling between the CP segments, after each excitation.
+void couple(cplx* cur, double wlam);
+
+}  // namespace orv

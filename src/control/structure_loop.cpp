@@ -1,0 +1,129 @@
+// The structure loop: for each structure the comment cards, the geometry,
+// the equation counts, the request defaults, then the control cards until EN
+// (or the end of the deck) ends the run or NX starts the next structure.
+#include "control/structure_loop.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/blocks.h"
+#include "common/report.h"
+#include "control/control_cards.h"
+#include "control/pending.h"
+#include "control/request.h"
+#include "matrix/storage_plan.h"
+#include "structure/geometry.h"
+
+namespace orv {
+
+namespace {
+
+// One deck record as an 80-column card image (shorter lines blank-padded,
+// columns beyond 80 ignored); false at the end of the deck or on a read error.
+bool read_card_image(std::FILE* f, char card[80]) {
+  std::memset(card, ' ', 80);
+  if (f == nullptr) return false;
+  int col = 0, ch;
+  bool any = false;
+  while ((ch = std::fgetc(f)) != EOF) {
+    any = true;
+    if (ch == '\n') break;
+    if (col < 80) card[col++] = char(ch);
+  }
+  if (!any) return false;
+  // A line ended by CR LF: the CR is not part of the card.
+  if (col > 0 && col < 80 && card[col - 1] == '\r') card[col - 1] = ' ';
+  return !std::ferror(f);
+}
+
+char upcase_char(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 96 ? char(u - 32) : c;
+}
+
+// Comment cards: echoed under the COMMENTS heading; the first five are kept
+// (the sixth and later overwrite the fifth). The last one must be CE.
+void comment_cards() {
+  save.ncom = 0;
+  req.ifrtimw = 0;
+  req.ifrtimp = 0;
+  bool first = true;
+  for (;;) {
+    if (save.ncom < 5) ++save.ncom;
+    char card[80];
+    if (!read_card_image(deck_file(), card))
+      fail_io("end of the deck (or a read error) where comment cards are expected");
+    const char mn[2] = {upcase_char(card[0]), upcase_char(card[1])};
+    std::vector<FItem> words;
+    for (int w = 0; w < 19; ++w) {
+      char* slot = csave.comtxt[save.ncom - 1][w];
+      std::memcpy(slot, card + 2 + 4 * w, 4);
+      std::memset(slot + 4, ' ', 4);
+      words.emplace_back(std::string(slot, 4));
+    }
+    if (first) {
+      report("('1')");
+      report("(///,33X,'*********************************************',  //,36X,"
+             "'ORVANE (ORV-2D)',//,33X,          '*********************************************')");
+      report("(////,37X,'- - - - COMMENTS - - - -',//)");
+      first = false;
+    }
+    report("(25X,20A4)", words);
+    if (mn[0] == 'C' && mn[1] == 'M') continue;
+    if (mn[0] == 'C' && mn[1] == 'E') return;
+    report("(///,10X,'INCORRECT LABEL FOR A COMMENT CARD')");
+    stop_run();
+  }
+}
+
+// Equation counts of the structure and, for a model that continues a stored
+// numerical Green's function, the partitioned storage plan.
+void equation_counts() {
+  if (matpar.imat == 0) {
+    netcx.neq = data.nseg + 2 * data.npat;
+    netcx.neq2 = 0;
+    req.ib11 = req.ic11 = req.id11 = req.ix11 = 1;
+    matpar.icasx = 0;
+  } else {
+    netcx.neq = data.nsegg + 2 * data.npatg;
+    netcx.neq2 = (data.nseg - data.nsegg) + 2 * (data.npat - data.npatg) + segj.nscn +
+                 2 * segj.npcn;
+    fbngf(netcx.neq, netcx.neq2, iresrv(), req.ib11, req.ic11, req.id11, req.ix11);
+  }
+  netcx.npeq = data.nsegc + 2 * data.npatc;
+}
+
+ControlCard read_control_card() {
+  ControlCard c{};
+  readmn(deck_file(), c.mn, c.i[1], c.i[2], c.i[3], c.i[4], c.f[1], c.f[2], c.f[3], c.f[4],
+         c.f[5], c.f[6]);
+  c.mn[2] = '\0';
+  return c;
+}
+
+}  // namespace
+
+void structure_loop() {
+  for (;;) {
+    comment_cards();
+    for (int i = 1; i <= maxSEG; ++i) zload.zseg[i] = 0.0;
+    req.mpcnt = 0;
+    matpar.imat = 0;
+    datagn();
+    req.iflow = 1;
+    equation_counts();
+    report("(/////)");
+    request_defaults();
+
+    for (;;) {
+      const ControlCard c = read_control_card();
+      ++req.mpcnt;
+      report("(1X,'***** DATA CARD NO.',I3,3X,A2,1X,I3,3(1X,I5),          6(1X,1P,E12.5))",
+             {req.mpcnt, std::string(c.mn, 2), c.i[1], c.i[2], c.i[3], c.i[4], c.f[1], c.f[2],
+              c.f[3], c.f[4], c.f[5], c.f[6]});
+      if (control_card(c) == CardResult::next_structure) break;
+    }
+  }
+}
+
+}  // namespace orv
