@@ -45,4 +45,14 @@ void plot_record(const std::vector<FItem>& items);
 // Card parser stop: "STOP CARD ERROR" on the error stream, then stop_run().
 [[noreturn]] void stop_card_error();
 
+// Tests: make the three stops above throw RunStopped (after flushing and
+// writing their stream text) instead of ending the process, so that a test
+// can read the report a stop leaves behind.
+struct RunStopped {
+  int status;  // the exit status the process would have ended with
+};
+void stops_throw_for_tests(bool on);
+// Tests: close the plot-data file and forget it was opened this run.
+void plot_close_for_tests();
+
 }  // namespace orv

@@ -12,6 +12,7 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "control/pending.h"
+#include "control/runtime.h"
 #include "control/request.h"
 #include "control/sequence.h"
 

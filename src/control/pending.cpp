@@ -8,7 +8,6 @@
 
 namespace orv {
 
-__attribute__((weak)) std::FILE* deck_file() { return nullptr; }
 __attribute__((weak)) void readmn(std::FILE*, char mnemonic[2], int& i1, int& i2, int& i3,
                                   int& i4, double& f1, double& f2, double& f3, double& f4,
                                   double& f5, double& f6) {
@@ -18,20 +17,11 @@ __attribute__((weak)) void readmn(std::FILE*, char mnemonic[2], int& i1, int& i2
   f1 = f2 = f3 = f4 = f5 = f6 = 0.0;
 }
 __attribute__((weak)) int isegno(int, int ipos) { return ipos; }
-__attribute__((weak)) double extim = 0.0;
 __attribute__((weak)) void cmngf(cplx*, cplx*, cplx*, int, int, int, double, int) {}
 __attribute__((weak)) void facgf(cplx*, cplx*, cplx*, cplx*, cplx*, int*, int*, int, int,
                                  int, int, int, int) {}
 __attribute__((weak)) void gfout() {}
 __attribute__((weak)) void pildu(double, double, double) {}
 __attribute__((weak)) void couple(cplx*, double) {}
-
-// The report renderer (common/report.h), until it is built.
-__attribute__((weak)) void report(std::string_view, const std::vector<FItem>&) {}
-__attribute__((weak)) std::string render(std::string_view, const std::vector<FItem>&) {
-  return std::string();
-}
-__attribute__((weak)) void plot_open() {}
-__attribute__((weak)) void fail_io(std::string_view) { std::exit(2); }
 
 }  // namespace orv

@@ -16,8 +16,6 @@ namespace orv {
 
 // ---- Card input, geometry and start-up --------------------------------------
 
-// The deck bound at start-up.
-std::FILE* deck_file();
 // One control card (four integers, six reals); "EN" with every field 0 at
 // the end of the deck.
 void readmn(std::FILE* file, char mnemonic[2], int& i1, int& i2, int& i3, int& i4,
@@ -25,8 +23,6 @@ void readmn(std::FILE* file, char mnemonic[2], int& i1, int& i2, int& i3, int& i
 // Segment number of the ipos-th segment of tag jtag (jtag 0: ipos itself);
 // stops the run with its message when it cannot resolve them.
 int isegno(int jtag, int ipos);
-// Process CPU time (seconds) taken at start-up, once both files are bound.
-extern double extim;
 
 // ---- Numerical Green's function ---------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "common/report.h"
 #include "control/control_cards.h"
 #include "control/pending.h"
+#include "control/runtime.h"
 #include "control/request.h"
 #include "matrix/storage_plan.h"
 #include "structure/geometry.h"

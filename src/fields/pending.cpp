@@ -22,13 +22,4 @@ __attribute__((weak)) double atgn2(double y, double x) {
 __attribute__((weak)) double cang(cplx z) { return 57.29577951 * atgn2(z.imag(), z.real()); }
 __attribute__((weak)) void gfld(double, double, double, cplx&, cplx&, cplx&, cplx, int) {}
 
-
-// The report and plot-file writers (declared in common/report.h) until
-// their definitions are on the main line.
-__attribute__((weak)) void report(std::string_view, std::initializer_list<FItem>) {}
-__attribute__((weak)) void report(std::string_view, const std::vector<FItem>&) {}
-__attribute__((weak)) void plot_record(std::initializer_list<FItem>) {}
-__attribute__((weak)) void plot_record(const std::vector<FItem>&) {}
-__attribute__((weak)) void stop_run() { std::exit(0); }
-
 }  // namespace orv

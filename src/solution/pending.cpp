@@ -26,9 +26,4 @@ __attribute__((weak)) void solgf_partitioned(cplx*, cplx*, cplx*, cplx*, cplx*, 
   stop_run();
 }
 
-// The report renderer (common/report.h), until it is built.
-__attribute__((weak)) void report(std::string_view, std::initializer_list<FItem>) {}
-__attribute__((weak)) void plot_record(std::initializer_list<FItem>) {}
-__attribute__((weak)) void stop_run() { std::exit(0); }
-
 }  // namespace orv

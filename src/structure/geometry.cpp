@@ -10,6 +10,7 @@
 #include "structure/geometry.h"
 #include "structure/geometry_cards.h"
 #include "structure/pending.h"
+#include "control/runtime.h"
 
 namespace orv {
 

@@ -17,7 +17,6 @@ __attribute__((weak)) void readgm(std::FILE*, char mnemonic[2], int& i1, int& i2
   i1 = i2 = 0;
   f1 = f2 = f3 = f4 = f5 = f6 = f7 = 0.0;
 }
-__attribute__((weak)) std::FILE* deck_file() { return nullptr; }
 
 __attribute__((weak)) double atgn2(double y, double x) {
   return (x == 0.0 && y == 0.0) ? 0.0 : std::atan2(y, x);
@@ -29,16 +28,5 @@ __attribute__((weak)) int isegno(int jtag, int ipos) {
     if (data.itag[i] == jtag && ++n == ipos) return i;
   return 0;
 }
-
-// The report renderer's own unit replaces these.
-__attribute__((weak)) void report(std::string_view desc, std::initializer_list<FItem> items) {
-  report(desc, std::vector<FItem>(items));
-}
-__attribute__((weak)) void report(std::string_view, const std::vector<FItem>&) {}
-__attribute__((weak)) void plot_record(std::initializer_list<FItem> items) {
-  plot_record(std::vector<FItem>(items));
-}
-__attribute__((weak)) void plot_record(const std::vector<FItem>&) {}
-__attribute__((weak)) void stop_run() { std::exit(0); }
 
 }  // namespace orv
