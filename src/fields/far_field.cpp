@@ -47,9 +47,16 @@ inline void refresh_length(int i, double len) {
   }
 }
 
-// T of segment i for the given omega, s = el*omega, sin s and cos s.
-inline cplx seg_t(int i, double el, double om, double ss, double cs) {
+// Contribution amplitude T*exp(j psi) of segment i along (ux, uy, uz), with
+// extra_phase added to psi. Complex products are written out in reals: the
+// library's complex multiply checks for infinities on every call.
+inline cplx seg_amp(int i, double ux, double uy, double uz, double extra_phase) {
+  const double len = data.seglen[i];
+  refresh_length(i, len);
+  const double el = pi * len;
+  const double om = -(ux * data.segdx[i] + uy * data.segdy[i] + uz * angl.segdz[i]);
   const double s = el * om;
+  const double ss = std::sin(s), cs = std::cos(s);
   const double top = s + el;
   const double bot = el - s;
   const double a = (std::fabs(om) < small) ? el * (2.0 - om * om * el * el / 3.0)
@@ -61,19 +68,13 @@ inline cplx seg_t(int i, double el, double om, double ss, double cs) {
   const double boo = (std::fabs(bot) < small) ? 1.0 - bot * bot / 6.0 : sbot / bot;
   const double b = el * (boo - too);
   const double c = el * (too + boo);
-  return cplx(a * crnt.car[i] + b * crnt.cbi[i] + c * crnt.ccr[i],
-              a * crnt.cai[i] - b * crnt.cbr[i] + c * crnt.cci[i]);
-}
-
-// Contribution amplitude T*exp(j psi) of segment i along (ux, uy, uz).
-inline cplx seg_amp(int i, double ux, double uy, double uz, double extra_phase) {
-  const double len = data.seglen[i];
-  refresh_length(i, len);
-  const double el = pi * len;
-  const double om = -(ux * data.segdx[i] + uy * data.segdy[i] + uz * angl.segdz[i]);
-  const double s = el * om;
-  const double t = tp * (ux * data.segx[i] + uy * data.segy[i] + uz * data.segz[i]) + extra_phase;
-  return seg_t(i, el, om, std::sin(s), std::cos(s)) * cplx(std::cos(t), std::sin(t));
+  // T = a A - j b B + c C.
+  const double tr = a * crnt.car[i] + b * crnt.cbi[i] + c * crnt.ccr[i];
+  const double ti = a * crnt.cai[i] - b * crnt.cbr[i] + c * crnt.cci[i];
+  const double psi =
+      tp * (ux * data.segx[i] + uy * data.segy[i] + uz * data.segz[i]) + extra_phase;
+  const double cp = std::cos(psi), sp = std::sin(psi);
+  return cplx(tr * cp - ti * sp, tr * sp + ti * cp);
 }
 
 struct Pair {

@@ -4,9 +4,6 @@
 #include "fields/pending.h"
 
 #include <cmath>
-#include <cstdlib>
-
-#include "common/report.h"
 
 namespace orv {
 

@@ -1,0 +1,279 @@
+// Near electric and magnetic fields: the far-zone limit, the plane-wave
+// relation between E and H, Faraday's law by differences, and the rule that
+// picks the observation radius for points inside a wire.
+#include "fields/near_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "common/blocks.h"
+#include "fields/far_field.h"
+#include "matrix/segment_efield.h"
+
+namespace orv {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+struct Seg {
+  double x, y, z, dx, dy, dz, len, rad;
+  cplx a, b, c;
+};
+
+void clear_blocks() {
+  std::memset(&data, 0, sizeof data);
+  std::memset(&angl, 0, sizeof angl);
+  std::memset(static_cast<void*>(&crnt), 0, sizeof crnt);
+  std::memset(static_cast<void*>(&gnd), 0, sizeof gnd);
+  std::memset(static_cast<void*>(&dataj), 0, sizeof dataj);
+  data.ldim = maxSEG;
+  data.wlam = 1.0;
+  gnd.ignd = 1;
+  gnd.zsurf = 1.0;
+  gnd.frefl = 1.0;
+  dataj.rkh = 1.0;
+  dataj.iexk = 0;
+}
+
+void load(const std::vector<Seg>& segs) {
+  data.nseg = int(segs.size());
+  for (int i = 1; i <= data.nseg; ++i) {
+    const Seg& s = segs[i - 1];
+    const double n = std::sqrt(s.dx * s.dx + s.dy * s.dy + s.dz * s.dz);
+    data.segx[i] = s.x;
+    data.segy[i] = s.y;
+    data.segz[i] = s.z;
+    data.segdx[i] = s.dx / n;
+    data.segdy[i] = s.dy / n;
+    angl.segdz[i] = s.dz / n;
+    data.seglen[i] = s.len;
+    data.segrad[i] = s.rad;
+    crnt.car[i] = s.a.real();
+    crnt.cai[i] = s.a.imag();
+    crnt.cbr[i] = s.b.real();
+    crnt.cbi[i] = s.b.imag();
+    crnt.ccr[i] = s.c.real();
+    crnt.cci[i] = s.c.imag();
+  }
+}
+
+// A small bent wire with a current that varies along it.
+const std::vector<Seg> kWire = {
+    {0.0, 0.0, -0.1, 0, 0, 1, 0.1, 1e-3, {1.0, 0.1}, {0.05, -0.1}, {0.2, 0.0}},
+    {0.0, 0.0, 0.0, 0, 0, 1, 0.1, 1e-3, {1.2, 0.0}, {0.0, 0.1}, {0.1, 0.05}},
+    {0.05, 0.0, 0.05, 1, 0, 0, 0.1, 1e-3, {0.4, -0.3}, {0.1, 0.0}, {0.0, 0.2}},
+};
+
+struct V3 {
+  cplx x, y, z;
+};
+double norm(const V3& v) { return std::sqrt(std::norm(v.x) + std::norm(v.y) + std::norm(v.z)); }
+
+TEST(NearFields, FarZoneLimitAt1000Wavelengths) {
+  // At r = 1000 the transverse near field differs from the far field times
+  // exp(-jkr)/r by terms of relative order (size/r) = 2e-4 and 1/(kr)^2:
+  // 1e-3 leaves room. The radial part, absent from the far field, is of
+  // order 2 cot(theta)/(kr) < 2e-3 here. rkh beyond r keeps the exact
+  // kernel.
+  const double r = 1000.0;
+  for (const auto& d : {std::pair<double, double>{0.4, 0.3}, {1.2, 2.0}, {2.5, -1.0}}) {
+    clear_blocks();
+    load(kWire);
+    dataj.rkh = 1e5;
+    const double th = d.first, ph = d.second;
+    const double ux = std::sin(th) * std::cos(ph), uy = std::sin(th) * std::sin(ph),
+                 uz = std::cos(th);
+    V3 e;
+    nefld(r * ux, r * uy, r * uz, e.x, e.y, e.z);
+    cplx eth, eph;
+    ffld(th, ph, eth, eph);
+    const cplx f = std::exp(cplx(0.0, -2 * kPi * r)) / r;
+    const V3 far = {f * (eth * (std::cos(th) * std::cos(ph)) - eph * std::sin(ph)),
+                    f * (eth * (std::cos(th) * std::sin(ph)) + eph * std::cos(ph)),
+                    f * (-eth * std::sin(th))};
+    const cplx er = e.x * ux + e.y * uy + e.z * uz;
+    const V3 diff = {e.x - er * ux - far.x, e.y - er * uy - far.y, e.z - er * uz - far.z};
+    ASSERT_GT(norm(far), 0.0);
+    EXPECT_LE(norm(diff), 1e-3 * norm(far)) << "theta " << th << " phi " << ph;
+    EXPECT_LE(std::abs(er), 2e-3 * norm(far)) << "theta " << th << " phi " << ph;
+  }
+}
+
+TEST(NearFields, PlaneWaveRelationAt100Wavelengths) {
+  // At r = 100 (kr = 628): the transverse E equals eta H x r_hat up to
+  // terms of order 1/(kr)^2, checked to 1e-3; the radial E is of order
+  // 2 cot(theta)/(kr) < 1e-2 for these directions, so |E|/|H| = 376.73
+  // within 0.2% and E, H, r_hat are perpendicular to within 1e-2 of the
+  // magnitudes.
+  const double r = 100.0;
+  const double eta = double(376.73f);
+  for (const auto& d : {std::pair<double, double>{0.6, 0.3}, {1.4, 2.0}, {2.2, -2.5}}) {
+    clear_blocks();
+    load(kWire);
+    dataj.rkh = 1e5;
+    const double th = d.first, ph = d.second;
+    const double ux = std::sin(th) * std::cos(ph), uy = std::sin(th) * std::sin(ph),
+                 uz = std::cos(th);
+    V3 e, h;
+    nefld(r * ux, r * uy, r * uz, e.x, e.y, e.z);
+    nhfld(r * ux, r * uy, r * uz, h.x, h.y, h.z);
+    ASSERT_GT(norm(h), 0.0);
+    EXPECT_NEAR(norm(e) / norm(h), eta, 2e-3 * eta);
+    const double ne = norm(e), nh = norm(h);
+    const cplx er = e.x * ux + e.y * uy + e.z * uz;
+    EXPECT_LE(std::abs(er), 1e-2 * ne);
+    EXPECT_LE(std::abs(h.x * ux + h.y * uy + h.z * uz), 1e-2 * nh);
+    EXPECT_LE(std::abs(e.x * h.x + e.y * h.y + e.z * h.z), 1e-2 * ne * nh);
+    // Outgoing wave: transverse E = eta H x r_hat.
+    const V3 hxr = {h.y * uz - h.z * uy, h.z * ux - h.x * uz, h.x * uy - h.y * ux};
+    const V3 diff = {e.x - er * ux - eta * hxr.x, e.y - er * uy - eta * hxr.y,
+                     e.z - er * uz - eta * hxr.z};
+    EXPECT_LE(norm(diff), 1e-3 * ne);
+  }
+}
+
+TEST(NearFields, MagneticFieldIsTheCurlOfTheElectric) {
+  // Faraday: H = j/(k eta) curl E, k = 2 pi; central differences with a
+  // step of 1e-3 wavelength err by (k h)^2/6 = 7e-6; the kernels' own
+  // integration accuracy (~1e-5) dominates: 1e-4.
+  clear_blocks();
+  load(kWire);
+  const double p[3] = {0.3, -0.2, 0.25};
+  const double h = 1e-3;
+  V3 ep[3], em[3];
+  for (int k = 0; k < 3; ++k) {
+    double a[3] = {p[0], p[1], p[2]}, b[3] = {p[0], p[1], p[2]};
+    a[k] += h;
+    b[k] -= h;
+    nefld(a[0], a[1], a[2], ep[k].x, ep[k].y, ep[k].z);
+    nefld(b[0], b[1], b[2], em[k].x, em[k].y, em[k].z);
+  }
+  auto d = [&](int axis, int comp) {
+    const V3& a = ep[axis];
+    const V3& b = em[axis];
+    const cplx va = comp == 0 ? a.x : comp == 1 ? a.y : a.z;
+    const cplx vb = comp == 0 ? b.x : comp == 1 ? b.y : b.z;
+    return (va - vb) / (2 * h);
+  };
+  const cplx c(0.0, 1.0 / (2 * kPi * double(376.73f)));
+  const V3 curl = {c * (d(1, 2) - d(2, 1)), c * (d(2, 0) - d(0, 2)), c * (d(0, 1) - d(1, 0))};
+  V3 hf;
+  nhfld(p[0], p[1], p[2], hf.x, hf.y, hf.z);
+  const V3 diff = {hf.x - curl.x, hf.y - curl.y, hf.z - curl.z};
+  ASSERT_GT(norm(hf), 0.0);
+  EXPECT_LE(norm(diff), 1e-4 * norm(hf));
+}
+
+// The observation radius: the radius of the first segment whose wire holds
+// the point, else 0. Checked against direct calls of the segment field.
+TEST(NearFields, ObservationRadiusInsideAWire) {
+  const double rad = 0.01, len = 0.1;
+  const std::vector<Seg> segs = {
+      {0.0, 0.0, 0.0, 0, 0, 1, len, rad, {1.0, 0.0}, {0.1, 0.0}, {0.2, 0.1}},
+      {0.3, 0.0, 0.0, 1, 0, 0, len, 2 * rad, {0.5, 0.2}, {0.0, 0.0}, {0.1, 0.0}},
+  };
+  struct Case {
+    const char* what;
+    double x, y, z;
+    double ai;  // expected observation radius
+  } cases[] = {
+      {"on the axis at the centre", 0, 0, 0, rad},
+      {"on the axis at half the length", 0, 0, 0.5 * len, rad},
+      {"on the axis beyond 0.5001 lengths", 0, 0, 0.5002 * len, 0.0},
+      {"off the axis at 0.9 radius", 0.9 * rad, 0, 0.01, rad},
+      {"on the wire surface", rad, 0, 0.01, 0.0},
+      {"inside the second wire", 0.31, 0.0, 0.015, 2 * rad},
+  };
+  for (const Case& c : cases) {
+    clear_blocks();
+    load(segs);
+    cplx ex, ey, ez;
+    nefld(c.x, c.y, c.z, ex, ey, ez);
+    cplx wx = 0.0, wy = 0.0, wz = 0.0;
+    for (int i = 1; i <= 2; ++i) {
+      dataj.sj = data.seglen[i];
+      dataj.bj = data.segrad[i];
+      dataj.xcj = data.segx[i];
+      dataj.ycj = data.segy[i];
+      dataj.zcj = data.segz[i];
+      dataj.dxj = data.segdx[i];
+      dataj.dyj = data.segdy[i];
+      dataj.dzj = angl.segdz[i];
+      efld(c.x, c.y, c.z, c.ai, 1);
+      const cplx a(crnt.car[i], crnt.cai[i]), b(crnt.cbr[i], crnt.cbi[i]),
+          cc(crnt.ccr[i], crnt.cci[i]);
+      wx += a * dataj.fkx + b * dataj.fsx + cc * dataj.fcx;
+      wy += a * dataj.fky + b * dataj.fsy + cc * dataj.fcy;
+      wz += a * dataj.fkz + b * dataj.fsz + cc * dataj.fcz;
+    }
+    // The same calls in the same order: identical bits.
+    EXPECT_EQ(ex, wx) << c.what;
+    EXPECT_EQ(ey, wy) << c.what;
+    EXPECT_EQ(ez, wz) << c.what;
+  }
+}
+
+TEST(NearFields, ObservationRadiusChangesTheField) {
+  // Guard for the case table above: the field on the axis depends on the
+  // radius it is taken at, so a wrong radius cannot pass unseen.
+  clear_blocks();
+  load({{0, 0, 0, 0, 0, 1, 0.1, 0.01, {1, 0}, {0, 0}, {0, 0}},
+        {0.2, 0, 0, 0, 0, 1, 0.1, 0.01, {1, 0}, {0, 0}, {0, 0}}});
+  cplx e0x, e0y, e0z, e1x, e1y, e1z;
+  nefld(0.0, 0.0, 0.02, e0x, e0y, e0z);     // inside wire 1
+  nefld(0.011, 0.0, 0.02, e1x, e1y, e1z);   // just outside it, radius 0
+  EXPECT_GT(std::abs(e0z - e1z), 1e-3 * std::abs(e0z));
+}
+
+TEST(NearFields, ExtendedKernelEndConditions) {
+  // kend of each end from the connection codes: free 1; a like segment that
+  // points back, parallel and of equal radius, 0; bent, other radius, a
+  // patch or a one-sided join, 2; a vertical end on the ground 0.
+  struct Case {
+    const char* what;
+    int iend1_1, iend2_1;  // codes of segment 1
+    int iend1_2, iend2_2;  // codes of segment 2
+    double dir2x, rad2;    // segment 2's x direction and radius
+    int k1, k2;            // expected kend1, kend2 of segment 1
+  } cases[] = {
+      {"free ends", 0, 0, 0, 0, 0.0, 1e-3, 1, 1},
+      {"continues straight into segment 2", 0, 2, 1, 0, 0.0, 1e-3, 1, 0},
+      {"continues into a thicker wire", 0, 2, 1, 0, 0.0, 2e-3, 1, 2},
+      {"bends into segment 2", 0, 2, 1, 0, 1.0, 1e-3, 1, 2},
+      {"segment 2 does not point back", 0, 2, 0, 0, 0.0, 1e-3, 1, 2},
+      {"end 1 on the ground", 1, 10003, 0, 0, 0.0, 1e-3, 0, 2},
+  };
+  for (const Case& c : cases) {
+    clear_blocks();
+    load({{0, 0, 0.05, 0, 0, 1, 0.1, 1e-3, {1, 0}, {0.2, 0}, {0.1, 0}},
+          {0, 0, 0.15, c.dir2x, 0, 1, 0.1, c.rad2, {0, 0}, {0, 0}, {0, 0}}});
+    data.iend1[1] = c.iend1_1;
+    data.iend2[1] = c.iend2_1;
+    data.iend1[2] = c.iend1_2;
+    data.iend2[2] = c.iend2_2;
+    dataj.iexk = 1;
+    const double pt[3] = {0.2, 0.1, 0.02};
+    cplx ex, ey, ez;
+    nefld(pt[0], pt[1], pt[2], ex, ey, ez);
+    // Segment 2 carries no current: only segment 1 with the expected ends.
+    dataj.sj = data.seglen[1];
+    dataj.bj = data.segrad[1];
+    dataj.xcj = 0;
+    dataj.ycj = 0;
+    dataj.zcj = 0.05;
+    dataj.dxj = 0;
+    dataj.dyj = 0;
+    dataj.dzj = 1;
+    dataj.kend1_tan2yj.set_int(c.k1);
+    dataj.kend2_tan2zj.set_int(c.k2);
+    efld(pt[0], pt[1], pt[2], 0.0, 1);
+    const cplx wz = dataj.fkz + 0.2 * dataj.fsz + 0.1 * dataj.fcz;
+    EXPECT_EQ(ez, wz) << c.what;  // the same calls: identical bits
+  }
+}
+
+}  // namespace
+}  // namespace orv
