@@ -12,6 +12,7 @@
 #include "common/report.h"
 #include "fields/pending.h"
 #include "matrix/patch_fields.h"
+#include "matrix/patch_fields.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
 
