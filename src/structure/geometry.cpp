@@ -9,6 +9,7 @@
 #include "common/report.h"
 #include "structure/geometry.h"
 #include "structure/geometry_cards.h"
+#include "control/runtime.h"
 #include "structure/pending.h"
 #include "control/runtime.h"
 

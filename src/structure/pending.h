@@ -9,7 +9,6 @@ namespace orv {
 // "GE" with every field 0 at the end of the deck.
 void readgm(std::FILE* file, char mnemonic[2], int& i1, int& i2, double& f1, double& f2,
             double& f3, double& f4, double& f5, double& f6, double& f7);
-// The deck bound at start-up.
 
 // Angle of the point (x, y) in radians, 0 when both are exactly 0.
 double atgn2(double y, double x);
