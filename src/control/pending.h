@@ -16,13 +16,6 @@ namespace orv {
 
 // ---- Card input, geometry and start-up --------------------------------------
 
-// One control card (four integers, six reals); "EN" with every field 0 at
-// the end of the deck.
-void readmn(std::FILE* file, char mnemonic[2], int& i1, int& i2, int& i3, int& i4,
-            double& f1, double& f2, double& f3, double& f4, double& f5, double& f6);
-// Segment number of the ipos-th segment of tag jtag (jtag 0: ipos itself);
-// stops the run with its message when it cannot resolve them.
-int isegno(int jtag, int ipos);
 
 // ---- Numerical Green's function ---------------------------------------------
 

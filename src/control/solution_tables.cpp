@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/numeric.h"
 #include "common/report.h"
 #include "solution/pending.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/numeric.h"
 #include "common/report.h"
 #include "fields/pending.h"
 #include "matrix/patch_fields.h"

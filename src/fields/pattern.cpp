@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/numeric.h"
 #include "common/report.h"
 #include "fields/far_field.h"
 #include "fields/pending.h"

@@ -7,11 +7,6 @@
 
 namespace orv {
 
-// Numeric helpers.
-double db10(double x);                    // 10*log10(x), -999.99 below 1e-20
-double db20(double x);                    // 20*log10(x), -999.99 below 1e-20
-double atgn2(double y, double x);         // atan2, 0 at the origin
-double cang(cplx z);                      // phase of z in degrees
 
 // Field at finite range over ground (RP mode 1): horizontal distance rho,
 // azimuth phi (radians), height zh (wavelengths); theta, phi and radial

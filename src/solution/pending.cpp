@@ -6,9 +6,6 @@
 
 namespace orv {
 
-// Declared in pending.h.
-__attribute__((weak)) double cang(cplx) { return 0.0; }
-__attribute__((weak)) double db20(double) { return 0.0; }
 
 // The out-of-core and partitioned paths stop with a message naming the
 // routine rather than go on with a matrix that was never factored.

@@ -8,9 +8,6 @@
 
 namespace orv {
 
-// Phase in degrees; 20 log10 with the floor.
-double cang(cplx z);
-double db20(double x);
 
 // Out-of-core factorisation, storage cases 3 to 5: arguments as factrs.
 void factrs_file(int npeq, int neq, cplx* cm, int* ipiv, int* ix, int iun1, int iun2, int iun3,

@@ -9,8 +9,8 @@
 #include "common/report.h"
 #include "structure/geometry.h"
 #include "structure/geometry_cards.h"
-#include "control/runtime.h"
-#include "structure/pending.h"
+#include "common/numeric.h"
+#include "control/cards.h"
 #include "control/runtime.h"
 
 namespace orv {

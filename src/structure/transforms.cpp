@@ -5,7 +5,7 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "structure/patches.h"
-#include "structure/pending.h"
+#include "common/numeric.h"
 #include "structure/transforms.h"
 #include "structure/wires.h"
 

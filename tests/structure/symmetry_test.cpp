@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry_decks.h"
-#include "structure/pending.h"
+#include "common/numeric.h"
 
 namespace orv {
 namespace {
