@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/report.h"
 #include "solution/structure_fixture.h"
 
 namespace orv {
@@ -267,6 +268,33 @@ TEST(Network, TransmissionLineAdmittances) {
   EXPECT_EQ(x12, -y12);  // crossed: only the sign of Y12
   EXPECT_EQ(x11, y11);
   EXPECT_EQ(x22, y22);
+}
+
+// The asymmetry report: a structure whose Y12 and Y21 differ by 2 per cent
+// between segments 1 and 3 (Y23 = Y32, Y12 = Y21) reports 0.02 for the pair
+// named later-listed first, and the rms over the three pairs.
+TEST(Network, AsymmetryReportNamesTheWorstPair) {
+  set_structure(true);
+  Ys[3][1] = Ys[1][3] * 1.02;
+  store_cards({{1, 1, 2, {1e-3, 0, 0, 0, 1e-3, 0}}});
+  vsorc.naf = 1;
+  vsorc.iaf[1] = 3;
+  vsorc.vaf[1] = 1.0;
+  netcx.netok = 0;
+  netcx.iasym = 1;
+  cplx ecur[N + 1] = {};
+  report_capture_begin();
+  netwk_with(hand_solver, nullptr, ecur);
+  const std::string text = report_capture_text();
+  // a = |(A31 - A13)/A31| = 0.02/1.02; rms = sqrt(2 a^2 / 6).
+  const double a = 0.02 / 1.02, rms = std::sqrt(2 * a * a / 6);
+  char want[200];
+  std::snprintf(want, sizeof want,
+                "   MAXIMUM RELATIVE ASYMMETRY OF THE DRIVING POINT ADMITTANCE MATRIX IS%10.3E"
+                " FOR SEGMENTS    3 AND    1\n   RMS RELATIVE ASYMMETRY IS%10.3E\n",
+                a, rms);
+  EXPECT_NE(text.find(want), std::string::npos) << text << want;
+  netcx.iasym = 0;
 }
 
 // 257 distinct port segments: the limit stops the run before any port is
