@@ -286,8 +286,6 @@ void card_cp(const ControlCard& c) {
     yparm.icptag[yparm.ncpl] = tag;
     yparm.icpseg[yparm.ncpl] = pos;
   }
-  if (yparm.ncpl > 0)
-    fatal("(/,10X,'ERROR - THE COUPLING CALCULATION (CP CARD) IS NOT AVAILABLE YET')");
 }
 
 void card_wg() {

@@ -228,6 +228,12 @@ void solve_incidence() {
 }  // namespace
 
 void compute(Runner who) {
+  if (yparm.ncpl > 0) {
+    // The coupling between segment pairs is not built yet: refuse the run
+    // rather than leave out a table it asked for.
+    report("(/,10X,'ERROR - THE COUPLING CALCULATION (CP CARD) IS NOT AVAILABLE YET')");
+    stop_run();
+  }
   if (who == Runner::write_ngf && req.igo >= 3) {
     gfout();
     return;
