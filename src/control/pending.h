@@ -14,9 +14,6 @@
 
 namespace orv {
 
-// ---- Card input, geometry and start-up --------------------------------------
-
-
 // ---- Numerical Green's function ---------------------------------------------
 
 // Fill and factorisation of the new part of a model that continues a stored

@@ -20,29 +20,6 @@ namespace orv {
 
 namespace {
 
-// One deck record as an 80-column card image (shorter lines blank-padded,
-// columns beyond 80 ignored); false at the end of the deck or on a read error.
-bool read_card_image(std::FILE* f, char card[80]) {
-  std::memset(card, ' ', 80);
-  if (f == nullptr) return false;
-  int col = 0, ch;
-  bool any = false;
-  while ((ch = std::fgetc(f)) != EOF) {
-    any = true;
-    if (ch == '\n') break;
-    if (col < 80) card[col++] = char(ch);
-  }
-  if (!any) return false;
-  // A line ended by CR LF: the CR is not part of the card.
-  if (col > 0 && col < 80 && card[col - 1] == '\r') card[col - 1] = ' ';
-  return !std::ferror(f);
-}
-
-char upcase_char(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return u >= 96 ? char(u - 32) : c;
-}
-
 // Comment cards: echoed under the COMMENTS heading; the first five are kept
 // (the sixth and later overwrite the fifth). The last one must be CE.
 void comment_cards() {
@@ -52,10 +29,15 @@ void comment_cards() {
   bool first = true;
   for (;;) {
     if (save.ncom < 5) ++save.ncom;
-    char card[80];
-    if (!read_card_image(deck_file(), card))
-      fail_io("end of the deck (or a read error) where comment cards are expected");
-    const char mn[2] = {upcase_char(card[0]), upcase_char(card[1])};
+    // "(A2,19A4)": columns 1-2 the mnemonic, 3-78 the text; a short line is
+    // blank-padded.
+    std::string line;
+    if (!deck_read_line(line)) fail_io("end of the deck where comment cards are expected");
+    line.resize(80, ' ');
+    const char* card = line.data();
+    std::string mn;
+    int len = 0;
+    upcase(line.substr(0, 2), mn, len);
     std::vector<FItem> words;
     for (int w = 0; w < 19; ++w) {
       char* slot = csave.comtxt[save.ncom - 1][w];
@@ -71,8 +53,8 @@ void comment_cards() {
       first = false;
     }
     report("(25X,20A4)", words);
-    if (mn[0] == 'C' && mn[1] == 'M') continue;
-    if (mn[0] == 'C' && mn[1] == 'E') return;
+    if (mn == "CM") continue;
+    if (mn == "CE") return;
     report("(///,10X,'INCORRECT LABEL FOR A COMMENT CARD')");
     stop_run();
   }
