@@ -14,6 +14,8 @@
 #include "matrix/pending.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
+#include "solution/block_files.h"
+#include "solution/record_file.h"
 
 namespace orv {
 
@@ -523,7 +525,7 @@ void cmset(int nrow, cplx* cm, double rkh, int iexk) {
   const int nop = neq / npeq;
   const Matpar& m = matpar;
   const bool on_file = m.icasm > 2;
-  if (on_file) scratch_rewind(11);
+  if (on_file) rec_rewind(11);
   dataj.rkh = rkh;
   dataj.iexk = iexk;
   const i64 iout = 2 * i64(nrow) * m.ncblk;
@@ -553,7 +555,7 @@ void cmset(int nrow, cplx* cm, double rkh, int iexk) {
     // Out of core: the block goes to file 11 at full width.
     if (on_file) blckot(cm, 11, 1, iout, m.nblk, 31);
   }
-  if (on_file) scratch_rewind(11);
+  if (on_file) rec_rewind(11);
 }
 
 }  // namespace orv

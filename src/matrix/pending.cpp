@@ -5,7 +5,5 @@ namespace orv {
 
 __attribute__((weak)) void sflds(double, cplx*) {}
 __attribute__((weak)) void rom2(double, double, cplx*, double) {}
-__attribute__((weak)) void blckot(cplx*, int, std::int64_t, std::int64_t, int, int) {}
-__attribute__((weak)) void scratch_rewind(int) {}
 
 }  // namespace orv

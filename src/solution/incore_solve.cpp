@@ -10,6 +10,7 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "matrix/storage_plan.h"
+#include "solution/outcore_solve.h"
 #include "solution/pending.h"
 
 namespace orv {

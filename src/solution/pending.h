@@ -9,15 +9,6 @@
 namespace orv {
 
 
-// Out-of-core factorisation, storage cases 3 to 5: arguments as factrs.
-void factrs_file(int npeq, int neq, cplx* cm, int* ipiv, int* ix, int iun1, int iun2, int iun3,
-                 int iun4);
-
-// Out-of-core solution of the nop mode systems, storage cases 3 to 5, for
-// nrh right-hand sides already in mode order (b with leading dimension
-// neq): rewinds ifl1 and ifl2 and solves mode after mode in place.
-void solves_file(cplx* cm, int* ipiv, cplx* b, int neq, int nrh, int npeq, int nop, int ifl1,
-                 int ifl2);
 
 // Partitioned solution with a stored numerical Green's function (neq2 >= 1):
 // arguments as solgf.

@@ -1,0 +1,300 @@
+#include "solution/outcore_lu.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <utility>
+
+#include "common/blocks.h"
+#include "common/report.h"
+#include "solution/block_files.h"
+#include "solution/lu_kernels.h"
+#include "solution/record_file.h"
+
+namespace orv {
+
+namespace {
+
+double cpu_seconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
+// ---- Elimination of one block pair -----------------------------------------
+//
+// The elimination is left-looking: column r receives, in ascending order, the
+// steps of every earlier pivot j (interchange rows j and ix(j), then
+// x(i) = x(i) - L(i, j)*x(j) for i > j), and then its own pivot. The L columns
+// in the buffer are held as they were made: later interchanges are not applied
+// to them (lunscr does that once the factorisation is done).
+//
+// To do the steps of many pivots over many columns as a blocked product, the
+// interchanges of a range of pivots pa..pb are applied to a target column
+// first, and each L column j of the range is used with the interchanges
+// pa..pb after j applied to it (L'). An element at its final row then meets
+// exactly the operands and the order of the step-by-step elimination: a value
+// that is below row j at step j stays below it, and L'(final row, j) is the
+// L(j) it would have met. The L' form is made in place for the duration of one
+// lfactr call and undone before it returns, so the blocks written to the files
+// are as the step-by-step elimination leaves them.
+
+struct Pair {
+  cplx* cm;       // the store, 1-based
+  std::int64_t nr;
+  int j1;         // global number of the pivot of buffer column 1
+  int* ixk;       // pivot choices of the mode, 1-based by global step
+  // Buffer column r with p[i] its row i.
+  cplx* col(int r) const { return cm + std::int64_t(r - 1) * nr; }
+  // Buffer column of global pivot j.
+  int bc(int j) const { return j - j1 + 1; }
+  int g(int r) const { return j1 + r - 1; }
+};
+
+// Interchanges of pivots pa..pb, in that order, on the rows of column x.
+inline void swap_forward(cplx* x, const int* ixk, int pa, int pb) {
+  for (int p = pa; p <= pb; ++p) std::swap(x[p], x[ixk[p]]);
+}
+// Their inverse: pb..pa.
+inline void swap_backward(cplx* x, const int* ixk, int pa, int pb) {
+  for (int p = pb; p >= pa; --p) std::swap(x[p], x[ixk[p]]);
+}
+
+constexpr int tri_chunk = 128;  // pivots per step of the blocked update
+constexpr int panel_width = 64; // columns factored between updates of the rest
+constexpr int base_width = 8;   // columns factored one by one
+
+// Target buffer columns ca..cb, already through the steps of pivots below pa,
+// receive the steps of pivots pa..pb, whose L columns are in the buffer in
+// the L' form through pb.
+void update_columns(const Pair& b, int ca, int cb, int pa, int pb) {
+  if (ca > cb || pa > pb) return;
+  for (int c = ca; c <= cb; ++c) swap_forward(b.col(c), b.ixk, pa, pb);
+  for (int ka = pa; ka <= pb; ka += tri_chunk) {
+    const int kb = std::min(pb, ka + tri_chunk - 1);
+    // Rows ka..kb: forward substitution with the unit lower triangle.
+    for (int c = ca; c <= cb; ++c) {
+      cplx* x = b.col(c);
+      for (int j = ka; j < kb; ++j) csub_axpy(kb - j, x[j], &b.col(b.bc(j))[j + 1], &x[j + 1]);
+    }
+    // Rows below kb: x(i, c) -= sum over j = ka..kb of L'(i, j)*x(j, c).
+    const std::int64_t m = b.nr - kb;
+    if (m > 0)
+      cgemm_sub_ordered(m, cb - ca + 1, kb - ka + 1, &b.col(b.bc(ka))[kb + 1], b.nr,
+                        &b.col(ca)[ka], b.nr, &b.col(ca)[kb + 1], b.nr);
+  }
+}
+
+// Columns c..ce one by one; each is already through the steps of pivots below
+// g(c). Leaves L columns c..ce in the L' form through g(ce).
+void factor_base(const Pair& b, int c, int ce) {
+  for (int r = c; r <= ce; ++r) {
+    cplx* x = b.col(r);
+    const int gr = b.g(r);
+    swap_forward(x, b.ixk, b.g(c), gr - 1);
+    for (int j = b.g(c); j < gr; ++j)
+      csub_axpy(b.nr - j, x[j], &b.col(b.bc(j))[j + 1], &x[j + 1]);
+    // Pivot: the largest |x(i)|^2 over rows gr..nr, ties to the later row.
+    double dmax = x[gr].real() * x[gr].real() + x[gr].imag() * x[gr].imag();
+    int piv = gr;
+    for (std::int64_t i = gr + 1; i <= b.nr; ++i) {
+      const double d = x[i].real() * x[i].real() + x[i].imag() * x[i].imag();
+      if (d >= dmax) {
+        dmax = d;
+        piv = int(i);
+      }
+    }
+    b.ixk[gr] = piv;
+    const cplx diag = x[piv];
+    x[piv] = x[gr];
+    x[gr] = diag;
+    // Multipliers: x(i) times 1/diag, formed as conj(diag)/|diag|^2.
+    const double mag2 = diag.real() * diag.real() + diag.imag() * diag.imag();
+    const double rr = diag.real() / mag2, ri = -diag.imag() / mag2;
+    for (std::int64_t i = gr + 1; i <= b.nr; ++i) {
+      const double xr = x[i].real(), xi = x[i].imag();
+      x[i] = cplx(xr * rr - xi * ri, xr * ri + xi * rr);
+    }
+    if (dmax < 1e-10) report("(1H ,6HPIVOT(,I3,2H)=,1P,E16.8)", {gr - 1, dmax});
+    for (int q = c; q < r; ++q) std::swap(b.col(q)[gr], b.col(q)[piv]);
+  }
+}
+
+// Columns c..ce (already through the steps of pivots below g(c)), recursively:
+// the left half, then the right half's update by it, then the right half.
+// Leaves L columns c..ce in the L' form through g(ce).
+void factor_columns(const Pair& b, int c, int ce) {
+  if (ce - c + 1 <= base_width) {
+    factor_base(b, c, ce);
+    return;
+  }
+  const int cm = c + (ce - c + 1) / 2 - 1;
+  factor_columns(b, c, cm);
+  update_columns(b, cm + 1, ce, b.g(c), b.g(cm));
+  factor_columns(b, cm + 1, ce);
+  for (int q = c; q <= cm; ++q) swap_forward(b.col(q), b.ixk, b.g(cm + 1), b.g(ce));
+}
+
+}  // namespace
+
+void lfactr(cplx* cm, int nrow, int ixblk1, int ixblk2, int* ixk) {
+  const int ncsub = matpar.ncsub, nlsub = matpar.nlsub, nbsub = matpar.nbsub;
+  assert(ixblk1 < ixblk2 && ixblk2 <= nbsub);
+  const bool l1 = ixblk1 == 1 && ixblk2 == 2;  // first pair: both blocks factored
+  const bool l2 = ixblk2 == ixblk1 + 1;        // the second block is the next diagonal one
+  const bool l3 = ixblk2 == nbsub;             // the second block is the last
+  const int r1 = l1 ? 1 : ncsub + 1;
+  const int r2 = l3 ? ncsub + nlsub : 2 * ncsub;
+  Pair b{cm, nrow, l1 ? 1 : (ixblk1 - 1) * ncsub + 1, ixk};
+
+  if (!l1) {
+    // The finished first block, in the L' form through its last pivot.
+    for (int q = 1; q < ncsub; ++q) swap_forward(b.col(q), ixk, b.g(q) + 1, b.g(ncsub));
+  }
+  int last;  // the global pivot the L' form of the buffer reaches
+  if (!l1 && !l2) {
+    update_columns(b, r1, r2, b.j1, b.g(ncsub));
+    last = b.g(ncsub);
+  } else {
+    for (int c = r1; c <= r2; c += panel_width) {
+      const int ce = std::min(r2, c + panel_width - 1);
+      update_columns(b, c, ce, b.j1, b.g(c) - 1);
+      factor_columns(b, c, ce);
+      for (int q = 1; q < c; ++q) swap_forward(b.col(q), ixk, b.g(c), b.g(ce));
+    }
+    last = b.g(r2);
+  }
+  // Back to the L columns as made.
+  const int lcols = (!l1 && !l2) ? ncsub : r2;
+  for (int q = 1; q < lcols; ++q) swap_backward(b.col(q), ixk, b.g(q) + 1, last);
+}
+
+void facio(cplx* cm, int nrow, int nop, int* ix, int iu1, int iu2, int iu3, int iu4) {
+  const std::int64_t it = 2 * std::int64_t(nrow) * matpar.ncsub;
+  const int nbsub = matpar.nbsub;
+  const int nbm = nbsub - 1;
+  assert(nbsub >= 2);
+  double time = 0.0;
+  rec_rewind(iu1);
+  rec_rewind(iu2);
+  for (int k = 1; k <= nop; ++k) {
+    int* ixk = &ix[std::int64_t(nrow) * (k - 1)];
+    int ifile3 = iu1, ifile4 = iu3;
+    for (int ixblk1 = 1; ixblk1 <= nbm; ++ixblk1) {
+      rec_rewind(iu3);
+      rec_rewind(iu4);
+      blckin(cm, ifile3, 1, it, 1, 17);
+      for (int ixblk2 = ixblk1 + 1; ixblk2 <= nbsub; ++ixblk2) {
+        blckin(cm, ifile3, it + 1, 2 * it, 1, 18);
+        const double t0 = cpu_seconds();
+        lfactr(cm, nrow, ixblk1, ixblk2, ixk);
+        time += cpu_seconds() - t0;
+        if (ixblk2 == ixblk1 + 1) blckot(cm, iu2, 1, it, 1, 19);
+        if (ixblk1 == nbm && ixblk2 == nbsub) ifile4 = iu2;
+        blckot(cm, ifile4, it + 1, 2 * it, 1, 20);
+      }
+      // The next pass reads what this one wrote.
+      if (ixblk1 % 2 == 1) {
+        ifile3 = iu3;
+        ifile4 = iu4;
+      } else {
+        ifile3 = iu4;
+        ifile4 = iu3;
+      }
+    }
+  }
+  rec_rewind(iu1);
+  rec_rewind(iu2);
+  rec_rewind(iu3);
+  rec_rewind(iu4);
+  report("(35H CP TIME TAKEN FOR FACTORIZATION = ,1P,E12.5)", {time});
+}
+
+void lunscr(cplx* cm, int nrow, int nop, int* ipiv, const int* ix, int iu2, int iu3, int iu4) {
+  const int ncsub = matpar.ncsub, nbsub = matpar.nbsub;
+  const std::int64_t it = 2 * std::int64_t(nrow) * ncsub;
+  const int nm1 = nrow - 1;
+  rec_rewind(iu2);
+  rec_rewind(iu3);
+  rec_rewind(iu4);
+  for (int m = 1; m <= nop; ++m) {
+    const std::int64_t ka = std::int64_t(m - 1) * nrow;
+    const int* ixm = &ix[ka];
+    for (int ixblk1 = 1; ixblk1 <= nbsub; ++ixblk1) {
+      blckin(cm, iu2, 1, it, 1, 121);
+      // Column q of the block (global column gq) lies left of the rows
+      // gq+1..nm1: it takes their interchanges, in order.
+      for (int q = 1; q <= ncsub; ++q) {
+        const int gq = (ixblk1 - 1) * ncsub + q;
+        if (gq + 1 > nm1) break;
+        swap_forward(cm + std::int64_t(q - 1) * nrow, ixm, gq + 1, nm1);
+      }
+      blckot(cm, iu3, 1, it, 1, 122);
+    }
+    // The same blocks, last first, onto iu4.
+    for (int ixblk1 = 1; ixblk1 <= nbsub; ++ixblk1) {
+      rec_backspace(iu3);
+      if (ixblk1 > 1) rec_backspace(iu3);
+      blckin(cm, iu3, 1, it, 1, 123);
+      blckot(cm, iu4, 1, it, 1, 124);
+    }
+    int* ipm = &ipiv[ka];
+    for (int i = 1; i <= nrow; ++i) ipm[i] = i;
+    for (int i = 1; i <= nrow; ++i) std::swap(ipm[i], ipm[ixm[i]]);
+    // Past this mode's blocks on iu3, so the next mode's follow them.
+    if (nop > 1)
+      for (int i = 1; i <= nbsub - 1; ++i) blckin(cm, iu3, 1, 0, 1, 125);
+  }
+  rec_rewind(iu2);
+  rec_rewind(iu3);
+  rec_rewind(iu4);
+}
+
+void ltsolv(cplx* cm, int nrow, const int* ipv, cplx* b, int neq, int nrh, int ifl1,
+            int ifl2) {
+  const int ncsub = matpar.ncsub, nlsub = matpar.nlsub, nbsub = matpar.nbsub;
+  const std::int64_t it = 2 * std::int64_t(nrow) * ncsub;
+  // Forward: U^T y = b, block columns in order.
+  for (int ixblk1 = 1; ixblk1 <= nbsub; ++ixblk1) {
+    blckin(cm, ifl1, 1, it, 1, 121);
+    const int jst = ncsub * (ixblk1 - 1);
+    const int k2 = ixblk1 == nbsub ? nlsub : ncsub;
+    for (int k = 1; k <= k2; ++k) {
+      const int j = jst + k;
+      const cplx* u = cm + std::int64_t(k - 1) * nrow;
+      for (int ic = 1; ic <= nrh; ++ic) {
+        cplx* bb = b + std::int64_t(ic - 1) * neq;
+        cplx sum = 0.0;
+        for (int i = 1; i < j; ++i) sum += u[i] * bb[i];
+        bb[j] = (bb[j] - sum) / u[j];
+      }
+    }
+  }
+  // Backward: L^T z = y, block columns last first.
+  for (int ixblk = nbsub; ixblk >= 1; --ixblk) {
+    blckin(cm, ifl2, 1, it, 1, 122);
+    const int jst = ncsub * (ixblk - 1);
+    const int k2 = ixblk == nbsub ? nlsub : ncsub;
+    for (int k = k2; k >= 1; --k) {
+      const int j = jst + k;
+      const cplx* l = cm + std::int64_t(k - 1) * nrow;
+      for (int ic = 1; ic <= nrh; ++ic) {
+        cplx* bb = b + std::int64_t(ic - 1) * neq;
+        cplx sum = 0.0;
+        for (int i = j + 1; i <= nrow; ++i) sum += l[i] * bb[i];
+        bb[j] = bb[j] - sum;
+      }
+    }
+  }
+  // x = P^T z.
+  cplx* scr = scratm.scr;
+  for (int ic = 1; ic <= nrh; ++ic) {
+    cplx* bb = b + std::int64_t(ic - 1) * neq;
+    for (int i = 1; i <= nrow; ++i) scr[ipv[i]] = bb[i];
+    for (int i = 1; i <= nrow; ++i) bb[i] = scr[i];
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,199 @@
+#include "solution/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "common/report.h"
+
+namespace orv {
+
+namespace {
+
+// One bound unit: descriptor, its path, the position of the next record and
+// the file's length as this process knows it (writes go through here only).
+struct Unit {
+  int fd = -1;
+  std::string path;
+  std::int64_t pos = 0;
+  std::int64_t size = 0;
+};
+
+Unit units[max_record_unit + 1];
+
+constexpr std::int64_t max_record_bytes = 0x7fffffff;
+
+std::string unit_label(int nunit) {
+  return "unit " + std::to_string(nunit) + " (" + units[nunit].path + ")";
+}
+
+[[noreturn]] void fail_unit(int nunit, const char* what, int err) {
+  std::string msg = std::string("orvsolve: ") + what + " on " + unit_label(nunit);
+  if (err != 0) msg += ": " + std::string(std::strerror(err));
+  fail_io(msg);
+}
+
+// The frame: 4-byte little-endian signed length.
+void put_len(unsigned char* p, std::int64_t n) {
+  std::uint32_t v = std::uint32_t(n);
+  p[0] = std::uint8_t(v);
+  p[1] = std::uint8_t(v >> 8);
+  p[2] = std::uint8_t(v >> 16);
+  p[3] = std::uint8_t(v >> 24);
+}
+std::int64_t get_len(const unsigned char* p) {
+  std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                    std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  return std::int32_t(v);
+}
+
+Unit& unit(int nunit) {
+  assert(nunit >= 1 && nunit <= max_record_unit);
+  Unit& u = units[nunit];
+  if (u.fd < 0) {
+    if (nunit >= 11 && nunit <= 16) {
+      if (!rec_open(nunit, scratch_file_name(nunit), RecOpen::replace))
+        fail_unit(nunit, "cannot create scratch file", errno);
+    } else {
+      u.path = "(not open)";
+      fail_unit(nunit, "no file bound", 0);
+    }
+  }
+  return u;
+}
+
+// pread/pwrite of a vector of pieces, retried only on interruption or a
+// partial transfer, so a record normally costs one call.
+std::int64_t transfer(bool out, int fd, iovec* iov, int n, std::int64_t off) {
+  std::int64_t total = 0;
+  for (;;) {
+    ssize_t got = out ? pwritev(fd, iov, n, off) : preadv(fd, iov, n, off);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) return total;
+    total += got;
+    off += got;
+    std::size_t left = std::size_t(got);
+    while (n > 0 && left >= iov->iov_len) {
+      left -= iov->iov_len;
+      ++iov;
+      --n;
+    }
+    if (n == 0) return total;
+    iov->iov_base = static_cast<char*>(iov->iov_base) + left;
+    iov->iov_len -= left;
+  }
+}
+
+}  // namespace
+
+std::string scratch_file_name(int nunit) {
+  assert(nunit >= 11 && nunit <= 16);
+  return "SCRT" + std::to_string(nunit) + ".ORV";
+}
+
+bool rec_open(int nunit, const std::string& path, RecOpen mode) {
+  assert(nunit >= 1 && nunit <= max_record_unit);
+  rec_close(nunit);
+  int flags = O_RDWR | O_CLOEXEC;
+  if (mode == RecOpen::replace) flags |= O_CREAT | O_TRUNC;
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0 && mode == RecOpen::existing) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  Unit& u = units[nunit];
+  u.fd = fd;
+  u.path = path;
+  u.pos = 0;
+  struct stat st;
+  u.size = (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? std::int64_t(st.st_size) : 0;
+  return true;
+}
+
+void rec_close(int nunit) {
+  Unit& u = units[nunit];
+  if (u.fd >= 0) ::close(u.fd);
+  u = Unit{};
+}
+
+void rec_write(int nunit, const void* buf, std::int64_t nbytes) {
+  Unit& u = unit(nunit);
+  if (nbytes < 0 || nbytes > max_record_bytes - 8)
+    fail_unit(nunit, "record too long to write", 0);
+  // Writing after a repositioning makes this the last record.
+  if (u.pos < u.size) {
+    if (::ftruncate(u.fd, u.pos) != 0) fail_unit(nunit, "truncate error", errno);
+    u.size = u.pos;
+  }
+  unsigned char head[4], tail[4];
+  put_len(head, nbytes);
+  put_len(tail, nbytes);
+  iovec iov[3] = {{head, 4}, {const_cast<void*>(buf), std::size_t(nbytes)}, {tail, 4}};
+  std::int64_t want = nbytes + 8;
+  std::int64_t got = transfer(true, u.fd, iov, 3, u.pos);
+  if (got < 0) fail_unit(nunit, "write error", errno);
+  if (got != want) fail_unit(nunit, "short write (device full?)", ENOSPC);
+  u.pos += want;
+  if (u.pos > u.size) u.size = u.pos;
+}
+
+bool rec_read(int nunit, void* buf, std::int64_t nbytes) {
+  Unit& u = unit(nunit);
+  assert(nbytes >= 0);
+  // One call brings the length, the asked-for part and the 4 bytes after it;
+  // when the record is exactly that long these are its trailing length.
+  unsigned char head[4], after[4];
+  iovec iov[3] = {{head, 4}, {buf, std::size_t(nbytes)}, {after, 4}};
+  std::int64_t got = transfer(false, u.fd, iov, 3, u.pos);
+  if (got < 0) fail_unit(nunit, "read error", errno);
+  if (got < 4) return false;  // end of file (or a partial frame at its end)
+  std::int64_t len = get_len(head);
+  if (len < 0) fail_unit(nunit, "damaged record frame", 0);
+  if (len < nbytes) fail_unit(nunit, "input record shorter than the data asked for", 0);
+  std::int64_t next = u.pos + 4 + len + 4;
+  if (next > u.size) {
+    // The file may have grown through another descriptor; otherwise the file
+    // ends inside this record.
+    struct stat st;
+    if (::fstat(u.fd, &st) == 0 && S_ISREG(st.st_mode)) u.size = st.st_size;
+    if (next > u.size) return false;
+  }
+  if (len == nbytes) {
+    if (got != nbytes + 8) return false;
+    if (get_len(after) != len) fail_unit(nunit, "damaged record frame", 0);
+  }
+  u.pos = next;
+  return true;
+}
+
+void rec_read_or_fail(int nunit, void* buf, std::int64_t nbytes) {
+  if (!rec_read(nunit, buf, nbytes)) fail_unit(nunit, "end of file", 0);
+}
+
+void rec_rewind(int nunit) { unit(nunit).pos = 0; }
+
+void rec_backspace(int nunit) {
+  Unit& u = unit(nunit);
+  if (u.pos < 8) {
+    u.pos = 0;
+    return;
+  }
+  unsigned char tail[4];
+  iovec iov[1] = {{tail, 4}};
+  if (transfer(false, u.fd, iov, 1, u.pos - 4) != 4) fail_unit(nunit, "read error", errno);
+  std::int64_t len = get_len(tail);
+  std::int64_t back = u.pos - 8 - len;
+  if (len < 0 || back < 0) fail_unit(nunit, "damaged record frame", 0);
+  u.pos = back;
+}
+
+std::int64_t rec_tell(int nunit) { return unit(nunit).pos; }
+
+}  // namespace orv
