@@ -34,17 +34,6 @@ void lower_igo(int n) {
   fatal("(/,9H ERROR - ,A2,32H CARD IS NOT ALLOWED WITH N.G.F.)", {std::string(c.mn, 2)});
 }
 
-// A segment named on an EX, NT or TL card must be a wire segment of the
-// structure; isegno passes an absolute number through unchecked.
-int card_segment(const ControlCard& c, int jtag, int ipos) {
-  const int n = isegno(jtag, ipos);
-  if (n > data.nseg)
-    fatal("(/,10X,'ERROR - SEGMENT',I6,' ON ',A2,' CARD IS NOT IN THE STRUCTURE OF',I6,"
-          "' SEGMENTS')",
-          {n, std::string(c.mn, 2), data.nseg});
-  return n;
-}
-
 // Every frequency of the sweep the FR card asks for, formed as the sequence
 // forms them, must be above zero.
 void check_sweep(int ifrq, int nfrq, double fmhz, double delfrq) {
@@ -128,7 +117,7 @@ void add_voltage_source(cplx* v, int* seg, int& count, const ControlCard& c) {
   ++count;
   if (count > maxEX)
     fatal("(///,10X,'NUMBER OF EXCITATION CARDS EXCEEDS STORAGE ALLO','TTED')");
-  seg[count] = card_segment(c, c.i[2], c.i[3]);
+  seg[count] = isegno(c.i[2], c.i[3]);
   cplx volts(c.f[1], c.f[2]);
   if (std::abs(volts) < 1e-20) volts = 1.0;
   v[count] = volts;
@@ -188,8 +177,8 @@ void card_nt_tl(const ControlCard& c) {
   const int n = netcx.nnet;
   if (n > maxTL) fatal("(///,10X,'NUMBER OF NETWORK CARDS EXCEEDS STORAGE ALLOTTE','D')");
   netcx.ntlk[n] = c.is("NT") ? 1 : 2;
-  netcx.iport1[n] = card_segment(c, c.i[1], c.i[2]);
-  netcx.iport2[n] = card_segment(c, c.i[3], c.i[4]);
+  netcx.iport1[n] = isegno(c.i[1], c.i[2]);
+  netcx.iport2[n] = isegno(c.i[3], c.i[4]);
   netcx.yn11r[n] = c.f[1];
   netcx.yn11i[n] = c.f[2];
   netcx.yn12r[n] = c.f[3];

@@ -108,11 +108,11 @@ void load(const int* ldtyp, const int* ldtag, const int* ldtagf, const int* ldta
 
     int l1 = data.nsegn, l2 = data.nseg;
     if (tag == 0 && (from != 0 || thru != 0)) {
-      if (from <= data.nsegg)
+      if (from >= 1 && from <= data.nsegg)
         load_error("(63H ERROR - LOADING MAY NOT BE ADDED TO SEGMENTS IN N.G.F. SECTION)", {});
-      // An explicit range must lie within the structure: loads beyond nseg
-      // would land on entries no later step reads, or past the arrays.
-      if (thru > data.nseg)
+      // An explicit range must lie within the structure: loads outside
+      // 1..nseg would land on entries no later step reads, or past the arrays.
+      if (from < 1 || thru > data.nseg)
         load_error("(/,10X,'LOADING DATA CARD ERROR, SEGMENTS',I6,' THRU',I6,"
                    "' ARE NOT ALL IN THE STRUCTURE OF',I6,' SEGMENTS')",
                    {from, thru, data.nseg});

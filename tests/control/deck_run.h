@@ -59,7 +59,7 @@ inline std::vector<std::string> lines_of(const std::string& text) {
 }
 
 inline std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
   return s;
 }
 
