@@ -11,8 +11,6 @@
 #include "common/blocks.h"
 #include "common/numeric.h"
 #include "common/report.h"
-#include "fields/pending.h"
-#include "matrix/patch_fields.h"
 #include "matrix/patch_fields.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"

@@ -1,9 +1,5 @@
-// Weak stand-ins for routines not yet on the main line (see pending.h). The
-// numeric helpers carry their documented behaviour so that the pattern code
-// gives true numbers until the shared helpers replace them.
+// Weak stand-ins for routines not yet on the main line (see pending.h).
 #include "fields/pending.h"
-
-#include <cmath>
 
 namespace orv {
 

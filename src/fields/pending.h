@@ -7,7 +7,6 @@
 
 namespace orv {
 
-
 // Field at finite range over ground (RP mode 1): horizontal distance rho,
 // azimuth phi (radians), height zh (wavelengths); theta, phi and radial
 // components out. Until it is built, rdpat refuses mode 1 itself.

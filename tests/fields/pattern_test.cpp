@@ -366,7 +366,9 @@ TEST(Pattern, Polarisation) {
     ASSERT_EQ(ls.size(), 1u) << c.what;
     EXPECT_EQ(ls[0].sense, c.sense) << c.what;
     EXPECT_NEAR(ls[0].ax, c.axrat, 1e-5) << c.what;  // printed to 1e-5
-    if (c.check_tilt) EXPECT_NEAR(ls[0].tilt, c.tilt, 0.005) << c.what;
+    if (c.check_tilt) {
+      EXPECT_NEAR(ls[0].tilt, c.tilt, 0.005) << c.what;
+    }
   }
 }
 
