@@ -50,7 +50,11 @@ Read console_line(std::string& s) {
       std::clearerr(stdin);
       return Read::Error;
     }
-    if (s.empty()) return Read::End;
+    if (s.empty()) {
+      // Forget the end so that a console can still answer a later prompt.
+      std::clearerr(stdin);
+      return Read::End;
+    }
   }
   if (!s.empty() && s.back() == '\r') s.pop_back();
   return Read::Line;

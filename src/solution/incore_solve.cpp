@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/blocks.h"
+#include "common/lapack.h"
 #include "common/report.h"
 #include "matrix/storage_plan.h"
 #include "solution/outcore_solve.h"

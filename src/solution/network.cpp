@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/lapack.h"
 #include "common/report.h"
 #include "solution/coefficients.h"
 #include "solution/incore_solve.h"

@@ -17,12 +17,3 @@ void solgf_partitioned(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* b, int* ipi
 
 }  // namespace orv
 
-extern "C" {
-// LAPACK (OpenBLAS): LU factorisation with partial pivoting, and solution
-// with its factors; 32-bit integer interface, Fortran character length last.
-void zgetrf_(const int* m, const int* n, orv::cplx* a, const int* lda, int* ipiv,
-             int* info);
-void zgetrs_(const char* trans, const int* n, const int* nrhs, const orv::cplx* a,
-             const int* lda, const int* ipiv, orv::cplx* b, const int* ldb, int* info,
-             std::size_t trans_len);
-}
