@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/report.h"
 #include "structure/geometry.h"
 #include "structure/geometry_cards.h"
 
@@ -45,8 +46,38 @@ inline void run_geometry(const std::vector<std::string>& cards) {
   });
   plot.iplt1 = plot.iplt2 = 0;
   data.ldim = maxSEG;  // set at start-up by the program
+  struct Restore {
+    ~Restore() { set_geometry_card_source(nullptr); }
+  } restore;
   datagn();
-  set_geometry_card_source(nullptr);
+}
+
+// Report text and exit status of a geometry section on these cards: status
+// -1 when datagn returned, else the status its stop would end the process with.
+struct Outcome {
+  std::string text;
+  int status;
+};
+inline Outcome run_geometry_report(const std::vector<std::string>& cards) {
+  stops_throw_for_tests(true);
+  report_capture_begin();
+  Outcome o{"", -1};
+  try {
+    run_geometry(cards);
+  } catch (const RunStopped& s) {
+    o.status = s.status;
+  }
+  o.text = report_capture_text();
+  stops_throw_for_tests(false);
+  return o;
+}
+
+// The last line of a report text (without its line end).
+inline std::string last_line(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  const auto k = t.rfind('\n');
+  return k == std::string::npos ? t : t.substr(k + 1);
 }
 
 // One row of the segment table as the blocks hold it after datagn.
