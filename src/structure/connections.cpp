@@ -214,6 +214,10 @@ void conect(int gflag) {
             closed = true;
             break;
           }
+          // A ground or patch contact at the end a segment code names would
+          // put that contact inside a ring of wire joins.
+          const EndKind named = end_kind(k, e < 0 ? 1 : 2);
+          if (named == EndKind::ground || named == EndKind::patch) connection_error(k);
           if (k < j) break;
           if (m >= maxJ) connection_error(k);
           m += 1;
@@ -225,14 +229,8 @@ void conect(int gflag) {
           } else {
             sx += data.seglen[k]; sy += data.segdx[k]; sz += data.segdy[k];
           }
-          // Only a segment join continues the ring; a free end breaks it,
-          // and a ground or patch contact cannot lie inside it.
-          switch (end_kind(k, ek)) {
-            case EndKind::free: connection_error(0);
-            case EndKind::ground:
-            case EndKind::patch: connection_error(k);
-            case EndKind::segment: break;
-          }
+          // Only a segment join continues the ring; a free end breaks it.
+          if (named == EndKind::free) connection_error(0);
           holder = k;
           code = end_segment(k, ek);
         }

@@ -131,7 +131,7 @@ void reflc(int reflx, int refly, int reflz, int taginc, int nop) {
   if (reflx < 0) {
     // The symmetry transform holds at most 16 cells.
     if (nop < 1 || nop > 16) {
-      report("(41H GEOMETRY DATA ERROR-- GR SECTOR COUNT OF,I6,18H IS OUTSIDE 1 - 16)", {nop});
+      report("(' GEOMETRY DATA ERROR-- GR SECTOR COUNT',I6,' IS OUTSIDE 1 TO 16')", {nop});
       stop_run();
     }
     data.isymfl = -1;
