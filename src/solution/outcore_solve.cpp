@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/blocks.h"
+#include "common/lapack.h"
 #include "common/report.h"
 #include "solution/block_files.h"
 #include "solution/outcore_lu.h"
