@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace orv::test {
 
 struct DeckRun {
@@ -24,9 +26,11 @@ inline std::string slurp(const std::string& path) {
 }
 
 // Runs tests/solution/decks/<deck> with orvsolve-<maxmat> in a directory of
-// its own (the plot file has a fixed name), so tests can run in parallel.
+// its own (the plot file has a fixed name), per process, so tests can run
+// in parallel.
 inline DeckRun run_deck(const std::string& deck, int maxmat = 500) {
-  const std::string dir = std::string(ORV_BINARY_DIR) + "/tests/deckrun_" + deck;
+  const std::string dir = std::string(ORV_BINARY_DIR) + "/tests/deckrun_" + deck + "_" +
+                          std::to_string(getpid());
   const std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cd '" + dir +
                           "' && '" + ORV_BINARY_DIR + "/orvsolve-" + std::to_string(maxmat) +
                           "' '" + ORV_SOURCE_DIR + "/tests/solution/decks/" + deck +
@@ -37,6 +41,7 @@ inline DeckRun run_deck(const std::string& deck, int maxmat = 500) {
   r.report = slurp(dir + "/report.txt");
   std::istringstream p(slurp(dir + "/PLTDAT.ORV"));
   for (std::string line; std::getline(p, line);) r.plot.push_back(line);
+  std::system(("rm -rf '" + dir + "'").c_str());
   return r;
 }
 
