@@ -1,0 +1,214 @@
+// Sequential record files and block records: framing, rewind, backspace,
+// truncation on write, partial reads, end of file, and the failure exits.
+#include "solution/record_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/blocks.h"
+#include "common/report.h"
+#include "solution/block_files.h"
+#include "scratch_dir.h"
+
+namespace orv::test {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes pattern(std::size_t n, unsigned char seed) {
+  Bytes b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(seed + 7 * i);
+  return b;
+}
+
+Bytes read_back(int unit, std::size_t n) {
+  Bytes b(n);
+  EXPECT_TRUE(rec_read(unit, b.data(), std::int64_t(n)));
+  return b;
+}
+
+std::int64_t file_size(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 ? std::int64_t(st.st_size) : -1;
+}
+
+std::string slurp(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+using RecordFile = ScratchDir;
+
+TEST_F(RecordFile, SixDistinctScratchNamesCreatedInWorkingDirectoryOnFirstUse) {
+  std::set<std::string> names;
+  for (int u = 11; u <= 16; ++u) names.insert(scratch_file_name(u));
+  EXPECT_EQ(names.size(), 6u);
+  EXPECT_EQ(file_size(path(scratch_file_name(15))), -1);
+  rec_rewind(15);  // first use
+  EXPECT_EQ(file_size(path(scratch_file_name(15))), 0);
+}
+
+TEST_F(RecordFile, FramesEachRecordWithLittleEndianLengthBeforeAndAfter) {
+  Bytes r = pattern(300, 1);
+  rec_write(11, r.data(), 300);
+  std::string raw = slurp(path(scratch_file_name(11)));
+  ASSERT_EQ(raw.size(), 308u);
+  // 300 = 0x012C
+  EXPECT_EQ(raw.substr(0, 4), std::string("\x2c\x01\x00\x00", 4));
+  EXPECT_EQ(raw.substr(304, 4), std::string("\x2c\x01\x00\x00", 4));
+  EXPECT_EQ(raw.substr(4, 300), std::string(r.begin(), r.end()));
+}
+
+TEST_F(RecordFile, WriteRewindReadThenWriteTruncates) {
+  const std::vector<std::size_t> lens = {3, 100, 0, 17};
+  for (std::size_t k = 0; k < lens.size(); ++k)
+    rec_write(12, pattern(lens[k], static_cast<unsigned char>(k)).data(), std::int64_t(lens[k]));
+  rec_rewind(12);
+  EXPECT_EQ(read_back(12, 3), pattern(3, 0));
+  // The first part of a record; the rest is skipped.
+  const Bytes second = pattern(100, 1);
+  EXPECT_EQ(read_back(12, 10), Bytes(second.begin(), second.begin() + 10));
+  EXPECT_EQ(read_back(12, 0), Bytes());
+  EXPECT_EQ(read_back(12, 17), pattern(17, 3));
+  unsigned char dummy[4];
+  EXPECT_FALSE(rec_read(12, dummy, 1));  // end of file
+  EXPECT_FALSE(rec_read(12, dummy, 0));  // still at the end
+
+  // A write after repositioning ends the file there.
+  rec_rewind(12);
+  EXPECT_EQ(read_back(12, 3), pattern(3, 0));
+  rec_write(12, pattern(5, 9).data(), 5);
+  EXPECT_EQ(file_size(path(scratch_file_name(12))), (3 + 8) + (5 + 8));
+  rec_rewind(12);
+  EXPECT_EQ(read_back(12, 3), pattern(3, 0));
+  EXPECT_EQ(read_back(12, 5), pattern(5, 9));
+  EXPECT_FALSE(rec_read(12, dummy, 1));
+}
+
+TEST_F(RecordFile, BackspaceStepsOverRecordsOfDifferentLengths) {
+  const std::vector<std::size_t> lens = {8, 40, 1, 1000};
+  for (std::size_t k = 0; k < lens.size(); ++k)
+    rec_write(13, pattern(lens[k], static_cast<unsigned char>(10 + k)).data(),
+              std::int64_t(lens[k]));
+  // From the end, one record back, read it, then two back each time.
+  rec_backspace(13);
+  EXPECT_EQ(read_back(13, 1000), pattern(1000, 13));
+  for (int k = 2; k >= 0; --k) {
+    rec_backspace(13);
+    rec_backspace(13);
+    EXPECT_EQ(read_back(13, lens[k]), pattern(lens[k], static_cast<unsigned char>(10 + k)));
+  }
+  // At the start a backspace does nothing.
+  rec_rewind(13);
+  rec_backspace(13);
+  EXPECT_EQ(rec_tell(13), 0);
+  EXPECT_EQ(read_back(13, 8), pattern(8, 10));
+}
+
+TEST_F(RecordFile, ReopenedFileReadsTheSameRecords) {
+  ASSERT_TRUE(rec_open(20, path("ngf.bin"), RecOpen::replace));
+  rec_write(20, pattern(24, 4).data(), 24);
+  rec_write(20, pattern(6, 5).data(), 6);
+  rec_close(20);
+  EXPECT_FALSE(rec_open(20, path("missing.bin"), RecOpen::existing));
+  ASSERT_TRUE(rec_open(20, path("ngf.bin"), RecOpen::existing));
+  EXPECT_EQ(read_back(20, 24), pattern(24, 4));
+  EXPECT_EQ(read_back(20, 6), pattern(6, 5));
+}
+
+// A file cut inside a record (or inside its frame) reads as end of file.
+TEST_F(RecordFile, FileEndingInsideARecordIsEndOfFile) {
+  for (std::int64_t cut : {2, 4, 30, 107}) {
+    rec_close(14);
+    rec_write(14, pattern(100, 1).data(), 100);
+    ASSERT_EQ(truncate(path(scratch_file_name(14)).c_str(), cut), 0);
+    rec_close(14);
+    ASSERT_TRUE(rec_open(14, path(scratch_file_name(14)), RecOpen::existing));
+    unsigned char buf[100];
+    EXPECT_FALSE(rec_read(14, buf, 100)) << "cut at " << cut;
+    EXPECT_FALSE(rec_read(14, buf, 10)) << "cut at " << cut;
+  }
+}
+
+TEST_F(RecordFile, RecordShorterThanTheReadEndsWithStatus2) {
+  rec_write(11, pattern(16, 1).data(), 16);
+  rec_rewind(11);
+  unsigned char buf[32];
+  EXPECT_EXIT(rec_read(11, buf, 32), ::testing::ExitedWithCode(2), "shorter.*unit 11");
+}
+
+TEST_F(RecordFile, ShortWriteOnAFullDeviceEndsWithStatus2) {
+  ASSERT_TRUE(rec_open(12, "/dev/full", RecOpen::replace));
+  Bytes b = pattern(4096, 3);
+  EXPECT_EXIT(rec_write(12, b.data(), 4096), ::testing::ExitedWithCode(2),
+              "write error on unit 12");
+}
+
+TEST_F(RecordFile, ReadWithoutEndOfFileHandlingEndsWithStatus2) {
+  rec_write(16, pattern(4, 1).data(), 4);
+  unsigned char buf[4];
+  EXPECT_EXIT(rec_read_or_fail(16, buf, 4), ::testing::ExitedWithCode(2),
+              "end of file on unit 16");
+}
+
+// ---- block records ----
+
+using BlockFile = ScratchDir;
+
+TEST_F(BlockFile, WordRangesSelectTheElements) {
+  cplx* cm = cmb.cmat;
+  for (int i = 1; i <= 20; ++i) cm[i] = cplx(i, -i);
+  // Words 11..20 are elements 6..10.
+  blckot(cm, 13, 11, 20, 1, 0);
+  rec_rewind(13);
+  for (int i = 1; i <= 20; ++i) cm[i] = 0.0;
+  blckin(cm, 13, 1, 10, 1, 0);  // into elements 1..5
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(cm[i], cplx(i + 5, -(i + 5))) << i;
+  EXPECT_EQ(cm[6], cplx(0.0));
+  EXPECT_EQ(file_size(path(scratch_file_name(13))), 5 * 16 + 8);
+}
+
+// The EOF line is rendered from
+// "(13H  EOF ON UNIT,I3,9H  NBLKS= ,I3,8H  NEOF= ,I5)" with 13, 1, 18.
+TEST_F(BlockFile, TruncatedScratchFileGivesTheEofLineAndStatus0) {
+  cplx* cm = cmb.cmat;
+  for (int i = 1; i <= 10; ++i) cm[i] = cplx(i, 0);
+  blckot(cm, 13, 1, 20, 1, 0);
+  ASSERT_EQ(truncate(path(scratch_file_name(13)).c_str(), 50), 0);
+  rec_close(13);
+  ASSERT_TRUE(rec_open(13, path(scratch_file_name(13)), RecOpen::existing));
+  const std::string rep = path("report.txt");
+  EXPECT_EXIT(
+      {
+        report_open(rep);
+        blckin(cm, 13, 1, 20, 1, 18);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(rep), "  EOF ON UNIT 13  NBLKS=   1  NEOF=    18\n");
+}
+
+TEST_F(BlockFile, ReadPastTheLastBlockGivesTheEofLine) {
+  cplx* cm = cmb.cmat;
+  blckot(cm, 11, 1, 8, 1, 0);
+  rec_rewind(11);
+  blckin(cm, 11, 1, 8, 1, 17);
+  const std::string rep = path("report.txt");
+  EXPECT_EXIT(
+      {
+        report_open(rep);
+        blckin(cm, 11, 1, 8, 1, 602);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(rep), "  EOF ON UNIT 11  NBLKS=   1  NEOF=   602\n");
+}
+
+}  // namespace
+}  // namespace orv::test
