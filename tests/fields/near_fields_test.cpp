@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/report.h"
 #include "fields/far_field.h"
 #include "matrix/segment_efield.h"
 
@@ -272,6 +278,162 @@ TEST(NearFields, ExtendedKernelEndConditions) {
     efld(pt[0], pt[1], pt[2], 0.0, 1);
     const cplx wz = dataj.fkz + 0.2 * dataj.fsz + 0.1 * dataj.fcz;
     EXPECT_EQ(ez, wz) << c.what;  // the same calls: identical bits
+  }
+}
+
+// Data lines of the near-field table: "(2X,3(2X,F9.4),1X,3(3X,1P,E11.4,2X,
+// 0P,F7.2))", 105 columns: x, y, z and three magnitude-phase pairs.
+std::vector<std::vector<double>> table_lines(const std::string& text) {
+  std::vector<std::vector<double>> out;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) {
+    if (l.size() != 105 || l.find("DEGREES") != std::string::npos) continue;
+    std::vector<double> v;
+    const int at[9] = {4, 15, 26, 39, 52, 62, 75, 85, 98};
+    const int w[9] = {9, 9, 9, 11, 7, 11, 7, 11, 7};
+    for (int k = 0; k < 9; ++k) v.push_back(std::atof(l.substr(at[k], w[k]).c_str()));
+    out.push_back(v);
+  }
+  return out;
+}
+
+void wire_request() {
+  clear_blocks();
+  load(kWire);
+  data.wlam = 2.0;
+  std::memset(&fpat, 0, sizeof fpat);
+  std::memset(&plot, 0, sizeof plot);
+  fpat.inear = 0;
+  fpat.inrh = 0;
+}
+
+TEST(NearFieldReport, RectangularGridLines) {
+  wire_request();
+  fpat.nnx = 2;
+  fpat.nny = 1;
+  fpat.nnz = 1;
+  fpat.xnf = 0.5;
+  fpat.dxnf = 0.25;
+  fpat.ynf = 0.1;
+  fpat.znf = -0.2;
+  report_capture_begin();
+  nfpat();
+  const std::string text = report_capture_text();
+  const std::string head = "\n\n\n" + std::string(35, ' ') + "- - - NEAR ELECTRIC FIELDS - - -\n";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  const auto rows = table_lines(text);
+  ASSERT_EQ(rows.size(), 2u) << text;
+  for (int k = 0; k < 2; ++k) {
+    const double x = 0.5 + 0.25 * k;
+    EXPECT_EQ(rows[k][0], x);
+    EXPECT_EQ(rows[k][1], 0.1);
+    EXPECT_EQ(rows[k][2], -0.2);
+    cplx e[3];
+    nefld(x / 2.0, 0.1 / 2.0, -0.2 / 2.0, e[0], e[1], e[2]);
+    for (int c = 0; c < 3; ++c) {
+      const double m = std::abs(e[c]) / 2.0;
+      EXPECT_NEAR(rows[k][3 + 2 * c], m, 5e-5 * m);  // E11.4: 5 digits
+      EXPECT_NEAR(rows[k][4 + 2 * c], std::arg(e[c]) * 180.0 / kPi, 0.006);  // F7.2
+    }
+  }
+}
+
+TEST(NearFieldReport, SphericalGridAndEmptyGrid) {
+  struct Case {
+    const char* what;
+    double r;
+    int nr;
+    double x, y, z;  // the one expected point
+  } cases[] = {
+      {"radius 0 is the origin", 0.0, 1, 0.0, 0.0, 0.0},
+      {"r 2 at phi 90 theta 90", 2.0, 1, 0.0, 2.0, 0.0},
+      {"no radii: heading only", 2.0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    wire_request();
+    fpat.inear = 1;
+    fpat.inrh = 1;
+    fpat.nnx = c.nr;
+    fpat.nny = 1;
+    fpat.nnz = 1;
+    fpat.xnf = c.r;
+    fpat.ynf = 90.0;
+    fpat.znf = 90.0;
+    report_capture_begin();
+    nfpat();
+    const std::string text = report_capture_text();
+    EXPECT_NE(text.find("- - - NEAR MAGNETIC FIELDS - - -"), std::string::npos) << c.what;
+    EXPECT_NE(text.find("AMPS/M"), std::string::npos) << c.what;
+    const auto rows = table_lines(text);
+    ASSERT_EQ(rows.size(), std::size_t(c.nr)) << c.what;
+    if (c.nr == 0) continue;
+    EXPECT_EQ(rows[0][0], c.x) << c.what;
+    EXPECT_EQ(rows[0][1], c.y) << c.what;
+    EXPECT_EQ(rows[0][2], c.z) << c.what;
+  }
+}
+
+// The plot-data file goes to the working directory: give this test one of
+// its own so that test programs running side by side do not share it.
+void private_directory() {
+  char tmpl[] = "/tmp/orv_fields_plot_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  ASSERT_EQ(chdir(tmpl), 0);
+}
+
+TEST(NearFieldReport, PlotRecords) {
+  // iplt2 = 2, iplt3 = 4: abscissa and the three magnitude-phase pairs;
+  // iplt4 = 2 takes y as the abscissa. iplt2 = 1, iplt3 = 3: abscissa and
+  // the complex z component.
+  struct Case {
+    int iplt2, iplt3, iplt4;
+    std::size_t numbers;
+    double absc;
+  } cases[] = {{2, 4, 2, 7, 0.1}, {1, 3, 3, 3, -0.2}, {2, 1, 0, 3, 0.5}, {3, 1, 0, 0, 0}};
+  private_directory();
+  for (const Case& c : cases) {
+    wire_request();
+    fpat.nnx = fpat.nny = fpat.nnz = 1;
+    fpat.xnf = 0.5;
+    fpat.ynf = 0.1;
+    fpat.znf = -0.2;
+    plot.iplt1 = 2;
+    plot.iplt2 = c.iplt2;
+    plot.iplt3 = c.iplt3;
+    plot.iplt4 = c.iplt4;
+    plot_close_for_tests();
+    std::remove("PLTDAT.ORV");
+    report_capture_begin();
+    nfpat();
+    const auto rows = table_lines(report_capture_text());
+    plot_close_for_tests();
+    std::vector<double> v;
+    if (std::FILE* f = std::fopen("PLTDAT.ORV", "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, f)) {
+        std::string t(buf);
+        for (char& ch : t) {
+          if (ch == '(' || ch == ')' || ch == ',') ch = ' ';
+        }
+        std::istringstream in(t);
+        double x;
+        while (in >> x) v.push_back(x);
+      }
+      std::fclose(f);
+    }
+    ASSERT_EQ(v.size(), c.numbers);
+    ASSERT_EQ(rows.size(), 1u);
+    if (c.numbers == 0) continue;
+    EXPECT_DOUBLE_EQ(v[0], c.absc);
+    if (c.numbers == 7) {
+      for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(v[1 + k], rows[0][3 + k], 5e-5 * std::fabs(rows[0][3 + k]) + 0.006);
+      }
+    }
+    if (c.iplt2 == 1) {
+      EXPECT_NEAR(std::hypot(v[1], v[2]), rows[0][7], 5e-5 * rows[0][7]);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -483,7 +484,16 @@ TEST(Pattern, NormalisedTableColumnsAndShortLastRow) {
   }
 }
 
+// The plot-data file goes to the working directory: give this test one of
+// its own so that test programs running side by side do not share it.
+void private_directory() {
+  char tmpl[] = "/tmp/orv_fields_plot_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  ASSERT_EQ(chdir(tmpl), 0);
+}
+
 TEST(Pattern, PlotRecords) {
+  private_directory();
   clear_blocks();
   load(kHalfWave);
   fpat.thst = 30.0;

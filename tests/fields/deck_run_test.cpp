@@ -1,0 +1,149 @@
+// Whole process: dipole decks solved by the system itself, their patterns
+// (gain, average over the sphere and over the half space above a perfect
+// ground, loss, directive gain, the standard XQ cuts) and their near field
+// on the wire, where the boundary condition fixes the tangential field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string run_deck(const std::string& deck, int& status) {
+  const std::string out = std::string(ORV_BINARY_DIR) + "/tests/fields_deck_" + deck + ".out";
+  const std::string cmd = std::string(ORV_BINARY_DIR) + "/orvsolve-500 " + ORV_SOURCE_DIR +
+                          "/tests/fields/decks/" + deck + " " + out + " > /dev/null";
+  status = std::system(cmd.c_str());
+  std::ifstream f(out);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) out.push_back(l);
+  return out;
+}
+
+// The report split at each echoed control card: part k follows card k.
+std::vector<std::string> after_cards(const std::string& text) {
+  std::vector<std::string> parts(1);
+  for (const std::string& l : lines_of(text)) {
+    if (l.find("***** DATA CARD NO.") != std::string::npos) parts.emplace_back();
+    parts.back() += l + "\n";
+  }
+  return parts;
+}
+
+// Total gains (column 37..44) of the pattern lines of one section.
+std::vector<double> total_gains(const std::string& section) {
+  std::vector<double> g;
+  const std::size_t start = section.find("- - - RADIATION PATTERNS - - -");
+  if (start == std::string::npos) return g;
+  for (const std::string& l : lines_of(section.substr(start))) {
+    if (l.size() != 120 || l.find("DEGREES") != std::string::npos) continue;
+    char* end = nullptr;
+    const std::string f = l.substr(36, 8);
+    const double v = std::strtod(f.c_str(), &end);
+    if (end != f.c_str()) g.push_back(v);
+  }
+  return g;
+}
+
+double value_after(const std::string& text, const std::string& label) {
+  const auto p = text.find(label);
+  return p == std::string::npos ? std::nan("") : std::atof(text.c_str() + p + label.size());
+}
+
+double max_of(const std::vector<double>& v) {
+  double m = -1e9;
+  for (double x : v) m = std::max(m, x);
+  return m;
+}
+
+TEST(DeckRun, HalfWaveDipolePatterns) {
+  int status = 0;
+  const std::string text = run_deck("dipole_pattern.dck", status);
+  EXPECT_EQ(status, 0);
+  // Cards: 1 FR, 2 EX, 3 RP, 4 LD, 5 RP (power), 6 RP (directive), 7 XQ 3.
+  const std::vector<std::string> part = after_cards(text);
+  ASSERT_GE(part.size(), 8u) << text;
+
+  // Lossless: gain of a half-wave dipole 2.15 dBi (0.05 dB covers the
+  // solved current's departure from a sine); average over the sphere 1
+  // within 1% (1-degree cells integrate to ~1e-4).
+  const std::vector<double> g0 = total_gains(part[3]);
+  ASSERT_EQ(g0.size(), 181u * 13u);
+  EXPECT_NEAR(max_of(g0), 2.15, 0.05);
+  EXPECT_NEAR(value_after(part[3], "AVERAGE POWER GAIN="), 1.0, 0.01);
+  // The null on the axis prints the decibel floor in every gain.
+  EXPECT_NE(part[3].find("    0.00     0.00    -999.99 -999.99 -999.99    0.00000     0.00"
+                         "            0.00000E+00"),
+            std::string::npos);
+
+  // A 50-ohm load at the feed: the average power gain is the efficiency,
+  // and directive minus power gain is 10 log10(input/radiated power).
+  const double eff = value_after(part[5], "EFFICIENCY    =") / 100.0;
+  const double pin = value_after(part[5], "INPUT POWER   =");
+  const double prad = value_after(part[5], "RADIATED POWER=");
+  ASSERT_GT(eff, 0.3);
+  ASSERT_LT(eff, 0.9);
+  EXPECT_NEAR(value_after(part[5], "AVERAGE POWER GAIN="), eff, 0.01 * eff);
+  const double dgain = max_of(total_gains(part[6])) - max_of(total_gains(part[5]));
+  // Gains to 0.01 dB and powers to 5 digits: 0.011 dB.
+  EXPECT_NEAR(dgain, 10.0 * std::log10(pin / prad), 0.011);
+  EXPECT_NE(part[6].find("- DIRECTIVE GAINS -"), std::string::npos);
+
+  // XQ 3: two cuts of 91 theta values, at phi 0 and 90.
+  const std::vector<double> g3 = total_gains(part[7]);
+  EXPECT_EQ(g3.size(), 182u);
+}
+
+TEST(DeckRun, AverageOverPerfectGroundIsTwo) {
+  int status = 0;
+  const std::string text = run_deck("ground_pattern.dck", status);
+  EXPECT_EQ(status, 0);
+  // All the input power goes into the upper half space (2 pi steradians).
+  EXPECT_NEAR(value_after(text, "AVERAGE POWER GAIN="), 2.0, 0.02);
+  EXPECT_NE(text.find("( 2.0000)*PI STERADIANS."), std::string::npos);
+  EXPECT_EQ(total_gains(text).size(), 91u * 13u);
+}
+
+// Ez magnitude of the first near-field line after each NE card.
+std::vector<double> near_ez(const std::string& text) {
+  std::vector<double> v;
+  for (const std::string& part : after_cards(text)) {
+    if (part.find("NEAR ELECTRIC FIELDS") == std::string::npos) continue;
+    for (const std::string& l : lines_of(part)) {
+      // "(2X,3(2X,F9.4),1X,3(3X,1P,E11.4,2X,0P,F7.2))": Ez magnitude at 85.
+      if (l.size() != 105 || l.find("DEGREES") != std::string::npos) continue;
+      v.push_back(std::atof(l.substr(85, 11).c_str()));
+      break;
+    }
+  }
+  return v;
+}
+
+TEST(DeckRun, NearFieldOnTheWireMeetsTheBoundaryCondition) {
+  int status = 0;
+  const std::string text = run_deck("near_field.dck", status);
+  EXPECT_EQ(status, 0);
+  const std::vector<double> ez = near_ez(text);
+  ASSERT_EQ(ez.size(), 2u) << text;
+  // 1 V across a segment of 0.5/21 m: the currents' tangential field on the
+  // driven segment cancels the applied 42 V/m, and on a passive segment it
+  // vanishes. The matrix's self term and the near field's evaluation differ
+  // only in the integration path: 1e-3.
+  const double applied = 21.0 / 0.5;
+  EXPECT_NEAR(ez[0], applied, 1e-3 * applied);
+  EXPECT_LE(ez[1], 1e-3 * applied);
+}
+
+}  // namespace
