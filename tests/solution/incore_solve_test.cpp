@@ -158,5 +158,75 @@ TEST(TransposedSolution, IdentityModesReturnTheExcitation) {
   for (int i = 1; i <= neq; ++i) EXPECT_EQ(x[i], b[i]) << i;  // exact: +-1 and halves
 }
 
+// A singular matrix is not a result: the factorisation names the equation
+// where it broke down and ends the run (status 0) before any solve.
+struct SingularCase {
+  const char* name;
+  int nsegc, npatc, nop;
+  int zero_mode, zero_col;  // a mode-matrix column set to zero (1-based)
+  std::string text;
+};
+
+class SingularMatrix : public ::testing::TestWithParam<SingularCase> {};
+
+TEST_P(SingularMatrix, StopsNamingTheEquation) {
+  const SingularCase& c = GetParam();
+  set_counts(c.nsegc, c.npatc, c.nop);
+  const int npeq = c.nsegc + 2 * c.npatc, neq = npeq * c.nop;
+  matpar.imat = 0;
+  fblock(npeq, neq, std::int64_t(neq) * neq, 0, 1);
+  std::vector<cplx> cm(std::size_t(neq) * npeq + 1);
+  for (std::size_t i = 1; i < cm.size(); ++i) cm[i] = rnd();
+  const int r0 = (c.zero_mode - 1) * npeq;
+  for (int e = 1; e <= npeq; ++e) cm[r0 + e + std::size_t(c.zero_col - 1) * neq] = 0.0;
+  stops_throw_for_tests(true);
+  report_capture_begin();
+  int status = -1;
+  try {
+    factrs(npeq, neq, cm.data(), save.ipiv, nullptr, 11, 12, 13, 14);
+  } catch (const RunStopped& s) {
+    status = s.status;
+  }
+  stops_throw_for_tests(false);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(report_capture_text(), c.text);
+}
+
+// A zero first column stops at once (zgetrf reports column 1); a zero
+// later column of a random matrix is met at that column's step.
+const char* const kHead =
+    "\n ERROR - INTERACTION MATRIX IS SINGULAR: FACTORIZATION BROKE DOWN AT EQUATION";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SingularMatrix,
+    ::testing::Values(
+        SingularCase{"Case1Segment", 6, 0, 1, 1, 1,
+                     std::string(kHead) + "      1 (SEGMENT     1)\n"},
+        SingularCase{"Case1PatchTangent2", 3, 2, 1, 1, 7,
+                     std::string(kHead) + "      7 (PATCH     2, TANGENT 2)\n"},
+        SingularCase{"Case2SecondMode", 2, 1, 2, 2, 1,
+                     std::string(kHead) + "      1 (SEGMENT     1)\n IN SYMMETRY MODE  2 OF  2\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// NaN elements factor without a zero pivot but give no solution: refused.
+TEST(SingularMatrix, NonFiniteFactorsStop) {
+  set_counts(5, 0, 1);
+  matpar.imat = 0;
+  fblock(5, 5, 25, 0, 0);
+  std::vector<cplx> cm(26);
+  for (std::size_t i = 1; i < cm.size(); ++i) cm[i] = rnd();
+  cm[7] = cplx(std::nan(""), 0.0);
+  stops_throw_for_tests(true);
+  report_capture_begin();
+  bool stopped = false;
+  try {
+    factrs(5, 5, cm.data(), save.ipiv, nullptr, 11, 12, 13, 14);
+  } catch (const RunStopped&) {
+    stopped = true;
+  }
+  stops_throw_for_tests(false);
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(report_capture_text().find("INTERACTION MATRIX IS SINGULAR"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orv
