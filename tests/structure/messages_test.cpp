@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control/deck_run.h"
 #include "geometry_decks.h"
 
 namespace orv {
@@ -107,16 +108,22 @@ const std::vector<Case> cases = {
     {"junction of 362 ends",
      {"GW 1 1 0 0 0 1 0 0 0.001", "GM 1 361 0 0 0.994475138121547 0 0 0 0"},
      " CONNECT - SEGMENT CONNECTION ERROR FOR SEGMENT  362"},
+    {"GM from a tag no segment bears", {"GW 1 1 0 0 0 1 0 0 0.001", "GM 0 0 0 0 0 1 0 0 9"},
+     "          NO SEGMENT HAS AN ITAG OF     9"},
     {"no segments and no patches", {"GE 0"},
      " GEOMETRY DATA ERROR-- THE STRUCTURE HAS NO SEGMENTS AND NO PATCHES"},
 };
 
 TEST(GeometryMessages, EveryFatalMessage) {
+  // Whole runs of the program: a comment card, then the geometry cards.
+  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto o = run_geometry_report(c.cards);
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(last_line(o.text), c.last);
+    std::string deck = "CE geometry message\n";
+    for (const std::string& card : c.cards) deck += card + "\n";
+    const auto r = testing_support::run_deck(deck, "geom_message_" + std::to_string(++n));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(last_line(r.report), c.last);
   }
 }
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "geometry_decks.h"
-#include "common/numeric.h"
 
 namespace orv {
 namespace {
@@ -178,7 +177,6 @@ TEST(Symmetry, MoveKeepsOrClearsTheRecord) {
     wire(0.5, 0.5, 0.5, 0.9, 0.1, 0.5, 0.001, 1, 1, 2, 2);
     reflc(0, 1, 0, 0, 10);
     ASSERT_EQ(data.isymfl, 1);
-    if (c.tagfirst == 2 && isegno(2, 1) != 3) continue;  // needs the real tag lookup
     move(c.rx, 0, c.rz, c.dx, 0, 0, c.tagfirst, c.ncopies, 1);
     EXPECT_EQ(data.isymfl, c.isym);
     EXPECT_EQ(data.nsegc, c.nsegc);

@@ -1,7 +1,10 @@
 // The structure specification, segmentation and patch tables, the summary
 // and symmetry lines, and the geometry plot records, against lines rendered
 // by hand from their format descriptions.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -118,8 +121,13 @@ TEST(GeometryTables, JunctionOfMoreThanTwentyEndsWraps) {
 TEST(GeometryTables, GeometryRecordsPerSegment) {
   // GE I2 = 1: one record per segment, in order: centre, length, ALPHA,
   // BETA, radius, then iend1, i, iend2 (no tag).
+  // The plot file is made in the working directory: use one of our own.
+  const std::string dir = ::testing::TempDir() + "orv_geom_plot";
+  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
   plot_close_for_tests();
-  std::remove("PLTDAT.ORV");
   const auto o = run_geometry_report({"GW 7 2 0 0 0 0 0 1 0.001", "GE 0 1"});
   ASSERT_EQ(o.status, -1);
   EXPECT_EQ(plot.iplt1, 1);
@@ -137,6 +145,7 @@ TEST(GeometryTables, GeometryRecordsPerSegment) {
   EXPECT_EQ(ss.str(), want[0] + want[1]);
   EXPECT_NE(want[0].find(" 0.25"), std::string::npos);  // the centre of segment 1, not end 1
   plot.iplt1 = plot.iplt2 = 0;
+  ASSERT_EQ(chdir(here), 0);
 }
 
 }  // namespace
