@@ -1,0 +1,184 @@
+// Start-up as whole processes: the banner, binding the deck and the report
+// from the command line or the prompts, the open errors, the end-of-input
+// rules, the report replaced, and the card parser's stop seen from outside.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char* kDeck = "CM START-UP TEST\nCE\nGW 1 3 0 0 -0.25 0 0 0.25 0.001\nGE\nEN\n";
+
+std::string banner(const char* maxmat_line) {
+  return std::string(" \n Orvane, double precision version (orv2d)\n \n"
+                     " Includes Optimized LAPACK for Multiple Architectures\n"
+                     " Added Command Line Arguments\n \n") +
+         maxmat_line +
+         "\n maxSEG=       30000\n maxLD=         3000\n maxEX=          256\n"
+         " maxTL=          256\n maxJ=           361\n \n";
+}
+const std::string kBanner500 = banner(" maxMAT=         500");
+
+std::string pad80(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+// A fresh working directory holding the deck "deck" and nothing else.
+class Startup : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/orv-startup-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::ofstream(dir_ + "/deck") << kDeck;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  // Runs the program in the directory with the arguments (already quoted)
+  // and the given standard input.
+  Outcome run(const std::string& args, const std::string& input,
+          const char* program = "/orvsolve-500") {
+    std::ofstream(dir_ + "/stdin.txt", std::ios::binary) << input;
+    std::string cmd = "cd '" + dir_ + "' && '" + std::string(ORV_BINARY_DIR) + program + "' " +
+                      args + " < stdin.txt > stdout.txt 2> stderr.txt";
+    int raw = std::system(cmd.c_str());
+    Outcome r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir_ + "/stdout.txt");
+    r.err = slurp(dir_ + "/stderr.txt");
+    return r;
+  }
+  std::string path(const char* name) const { return dir_ + "/" + name; }
+
+  std::string dir_;
+};
+
+TEST_F(Startup, BothFilesOnTheCommandLine) {
+  Outcome r = run("deck rep.out", "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner500 + " \n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(slurp(path("rep.out")).substr(0, 2), "1\n");
+}
+
+TEST_F(Startup, BannerOfTheLargerStore) {
+  Outcome r = run("deck rep.out", "", "/orvsolve-8000");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, banner(" maxMAT=        8000") + " \n");
+}
+
+TEST_F(Startup, OneArgumentAsksForTheReport) {
+  Outcome r = run("deck", "rep.out\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner500 + " Error opening output-file:" + std::string(80, ' ') +
+                       "\n ENTER NAME OF OUTPUT FILE > \n");
+  EXPECT_TRUE(exists(path("rep.out")));
+}
+
+TEST_F(Startup, MissingDeckAsksForBothAndIgnoresTheSecondArgument) {
+  Outcome r = run("missing.deck unused.out", "deck\nrep.out\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner500 + " Error opening input-file:" + pad80("missing.deck") +
+                       "\n ENTER NAME OF INPUT FILE > ENTER NAME OF OUTPUT FILE > \n");
+  EXPECT_FALSE(exists(path("unused.out")));
+  EXPECT_TRUE(exists(path("rep.out")));
+}
+
+TEST_F(Startup, EndOfInputAtTheDeckPromptEndsSilently) {
+  Outcome r = run("", "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner500 + " ENTER NAME OF INPUT FILE >");
+  EXPECT_EQ(r.err, "");
+}
+
+// The end of input at the report prompt goes back to the deck prompt; here
+// the input stays at its end, so that prompt ends the run in turn.
+TEST_F(Startup, EndOfInputAtTheReportPromptReturnsToTheDeckPrompt) {
+  Outcome r = run("", "deck\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner500 +
+                       " ENTER NAME OF INPUT FILE > ENTER NAME OF OUTPUT FILE > ENTER NAME OF "
+                       "INPUT FILE >");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Startup, PromptsRepeatAfterOpenErrors) {
+  Outcome r = run("", "nope\ndeck\n/no/such/dir/x.out\nrep.out\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner500 + " ENTER NAME OF INPUT FILE > Error opening input-file:" +
+                       pad80("nope") +
+                       "\n ENTER NAME OF INPUT FILE > ENTER NAME OF OUTPUT FILE > Error opening "
+                       "output-file:" +
+                       pad80("/no/such/dir/x.out") + "\n ENTER NAME OF OUTPUT FILE > \n");
+  EXPECT_TRUE(exists(path("rep.out")));
+}
+
+TEST_F(Startup, CarriageReturnsOfConsoleAnswersAreDropped) {
+  Outcome r = run("", "deck\r\nrep.out\r\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(exists(path("rep.out")));
+}
+
+TEST_F(Startup, AnExistingReportIsReplaced) {
+  std::ofstream(path("rep.out")) << std::string(200000, 'x');
+  Outcome r = run("deck rep.out", "");
+  EXPECT_EQ(r.status, 0);
+  std::string rep = slurp(path("rep.out"));
+  EXPECT_EQ(rep.find('x'), std::string::npos);
+  EXPECT_EQ(rep.substr(0, 2), "1\n");
+}
+
+TEST_F(Startup, CardErrorStopsWithStatusZeroAndStopText) {
+  std::ofstream(path("bad")) << "CE\nGW 1 3.5\nGE\nEN\n";
+  Outcome r = run("bad rep.out", "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "STOP CARD ERROR\n");
+  std::string rep = slurp(path("rep.out"));
+  EXPECT_NE(rep.find("\n\n\n ***** CARD ERROR - INVALID NUMBER AT INTEGER POSITION 2\n"
+                     " ***** TEXT -->  " +
+                     pad80("GW 1 3.5") + "\n"),
+            std::string::npos)
+      << rep;
+}
+
+}  // namespace
+
+namespace {
+
+// A geometry record requested by the GE card, before any PL card, creates
+// the plot-data file and replaces an older one.
+TEST_F(Startup, GeometryPlotRecordBeforeAnyPlCardCreatesThePlotFile) {
+  std::ofstream(path("PLTDAT.ORV")) << "OLD RECORD\n";
+  std::ofstream(path("plotdeck")) << "CE\nGW 1 3 0 0 -0.25 0 0 0.25 0.001\nGE 0 1\nEN\n";
+  Outcome r = run("plotdeck rep.out", "");
+  EXPECT_EQ(r.status, 0);
+  std::string plt = slurp(path("PLTDAT.ORV"));
+  EXPECT_EQ(plt.find("OLD RECORD"), std::string::npos);
+  int lines = 0;
+  for (char c : plt) lines += c == '\n';
+  EXPECT_EQ(lines, 3) << plt;  // one record per segment
+}
+
+}  // namespace
