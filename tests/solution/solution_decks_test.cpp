@@ -1,0 +1,154 @@
+// Whole-process decks: dipole convergence, power balance against the
+// averaged pattern, the receiving pattern of a short dipole, the current of
+// an isolated patch, and the slope-discontinuity source.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "solution/deck_support.h"
+
+namespace {
+
+using cplx = std::complex<double>;
+using orv::test::DeckRun;
+using orv::test::rows_after;
+constexpr double kPi = 3.14159265358979323846;
+
+// Field k (0-based) of the nine E12.5 fields of an input-parameter row.
+double field(const std::string& row, int k) {
+  return std::atof(row.substr(std::size_t(12 + 12 * k), 12).c_str());
+}
+cplx impedance(const std::string& row) { return {field(row, 4), field(row, 5)}; }
+
+std::vector<double> values_after(const std::string& text, const std::string& label) {
+  std::vector<double> out;
+  for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1))
+    out.push_back(std::atof(text.c_str() + at + label.size()));
+  return out;
+}
+
+TEST(SolutionDecks, DipoleImpedanceConverges) {
+  const DeckRun r = orv::test::run_deck("dipole_convergence.dck", 500);
+  ASSERT_EQ(r.status, 0);
+  const auto rows = rows_after(r.report, "ANTENNA INPUT PARAMETERS", "     1");
+  ASSERT_EQ(rows.size(), 5u) << r.report;
+  cplx z[4];
+  for (int k = 0; k < 4; ++k) {
+    z[k] = impedance(rows[std::size_t(k)]);
+    EXPECT_GT(z[k].real(), 70.0) << rows[std::size_t(k)];
+    EXPECT_LT(z[k].real(), 90.0) << rows[std::size_t(k)];
+  }
+  for (int k = 2; k < 4; ++k) EXPECT_LT(std::abs(z[k] - z[k - 1]), std::abs(z[k - 1] - z[k - 2]));
+  // Resonance between 0.46 (41 segments, last structure) and 0.50.
+  EXPECT_LT(impedance(rows[4]).imag(), 0.0);
+  EXPECT_GT(z[2].imag(), 0.0);
+}
+
+// Input power = radiated power (the average power gain over the sphere
+// times the input power) + structure loss; the loss of the resistors alone
+// is the sum of 0.5 R |I|^2 over the currents of the plot file.
+TEST(SolutionDecks, LossyDipolePowerBalances) {
+  const DeckRun r = orv::test::run_deck("lossy_dipole.dck", 500);
+  ASSERT_EQ(r.status, 0);
+  const auto pin = values_after(r.report, "INPUT POWER   =");
+  const auto loss = values_after(r.report, "STRUCTURE LOSS=");
+  const auto gain = values_after(r.report, "AVERAGE POWER GAIN=");
+  ASSERT_EQ(pin.size(), 2u);
+  ASSERT_EQ(loss.size(), 2u);
+  ASSERT_EQ(gain.size(), 2u) << r.report;
+  for (int k = 0; k < 2; ++k) {
+    // 5e-3: the 5-degree pattern grid and the point-matched solution each
+    // conserve power to about 1e-3.
+    EXPECT_LT(std::abs(pin[std::size_t(k)] * (1.0 - gain[std::size_t(k)]) - loss[std::size_t(k)]),
+              5e-3 * pin[std::size_t(k)])
+        << k;
+  }
+  EXPECT_GT(loss[1], loss[0]);  // the conductivity adds loss
+  const auto cur = orv::test::plot_complex(r);
+  ASSERT_GE(cur.size(), 21u);
+  const double ploss = 0.5 * 20.0 * (std::norm(cur[4]) + std::norm(cur[14]));
+  // 1e-4: the table prints five digits.
+  EXPECT_LT(std::abs(ploss - loss[0]), 1e-4 * loss[0]);
+}
+
+// A line current of half length h receives as sin(t) times the mean of
+// exp(j k z cos t) over its current: 1 - (k h cos t)^2 / 12 for a
+// triangular current.
+TEST(SolutionDecks, ShortDipoleReceivingPattern) {
+  const DeckRun r = orv::test::run_deck("receiving_pattern.dck", 500);
+  ASSERT_EQ(r.status, 0);
+  const auto head = orv::test::lines_with(r.report, "SEGMENT NO.=    3");
+  EXPECT_EQ(head.size(), 1u) << r.report;
+  const double kh = 2 * kPi * 0.05;
+  int rows = 0;
+  for (int k = 1; k <= 6; ++k) {
+    char th[16];
+    std::snprintf(th, sizeof th, "%7.2f", 15.0 * k);
+    const auto lines = orv::test::lines_with(r.report, std::string(20, ' ') + th + "      0.00");
+    ASSERT_EQ(lines.size(), 1u) << th;
+    const double mag = std::atof(lines[0].c_str() + 48);
+    const double t = 15.0 * k * kPi / 180;
+    const double want = std::sin(t) * (1 - kh * kh * std::cos(t) * std::cos(t) / 12);
+    // 5e-4: the current is not exactly triangular; the table prints 5 digits.
+    EXPECT_NEAR(mag, want, 5e-4) << lines[0];
+    ++rows;
+  }
+  EXPECT_EQ(rows, 6);
+  // Broadside is the maximum: 0 dB.
+  EXPECT_EQ(orv::test::lines_with(r.report, "  90.00      0.00       0.00     1.0000E+00").size(), 1u);
+}
+
+// J = 2 n x H_inc on an isolated patch (normal +z) at the origin.
+TEST(SolutionDecks, IsolatedPatchCurrent) {
+  const DeckRun r = orv::test::run_deck("isolated_patch.dck", 500);
+  ASSERT_EQ(r.status, 0);
+  const auto j = orv::test::plot_complex(r);
+  ASSERT_EQ(j.size(), 3u) << r.report;
+  const double th = 30 * kPi / 180, ph = 40 * kPi / 180, eta = 20 * kPi / 180;
+  const double p[3] = {std::cos(eta) * std::cos(th) * std::cos(ph) - std::sin(eta) * std::sin(ph),
+                       std::cos(eta) * std::cos(th) * std::sin(ph) + std::sin(eta) * std::cos(ph),
+                       -std::cos(eta) * std::sin(th)};
+  const double w[3] = {-std::sin(th) * std::cos(ph), -std::sin(th) * std::sin(ph), -std::cos(th)};
+  // The system's free-space impedance is 376.73 ohms (its patch rows use
+  // 1/376.73 to ten digits), 8e-7 below the exact value.
+  const double eta0 = 376.73;
+  const double hx = (w[1] * p[2] - w[2] * p[1]) / eta0, hy = (w[2] * p[0] - w[0] * p[2]) / eta0;
+  const cplx want[3] = {-2 * hy, 2 * hx, 0.0};
+  for (int c = 0; c < 3; ++c)
+    // 1e-8 of |J|: 1/376.73 and degrees to radians held to ten digits.
+    EXPECT_LT(std::abs(j[std::size_t(c)] - want[c]), 1e-8 * std::abs(want[0]) + 1e-15) << c;
+  EXPECT_EQ(orv::test::lines_with(r.report, "SURFACE PATCH CURRENTS").size(), 1u);
+}
+
+// The slope-discontinuity source at the centre keeps the current symmetric
+// and its impedance's phase within a degree of the applied-field source's
+// (the magnitudes differ by the source model's voltage scale); two sources
+// superpose.
+TEST(SolutionDecks, SlopeDiscontinuitySource) {
+  const DeckRun r = orv::test::run_deck("slope_source.dck", 500);
+  ASSERT_EQ(r.status, 0);
+  const auto cur = orv::test::plot_complex(r);
+  ASSERT_EQ(cur.size(), 80u) << r.report;
+  double imax = 0;
+  for (int i = 0; i < 20; ++i) imax = std::max(imax, std::abs(cur[std::size_t(i)]));
+  for (int i = 0; i < 10; ++i)
+    // 1e-6: the mirrored segments' positions round differently.
+    EXPECT_LT(std::abs(cur[std::size_t(i)] - cur[std::size_t(19 - i)]), 1e-6 * imax) << i;
+  const auto rows = rows_after(r.report, "ANTENNA INPUT PARAMETERS", "     1 *");
+  ASSERT_GE(rows.size(), 1u);
+  const cplx zs = impedance(rows[0]);
+  const cplx za(84.8234, 48.0326);  // 21 segments, applied field (the convergence deck)
+  EXPECT_LT(std::abs(std::arg(zs) - std::arg(za)) * 180 / kPi, 1.0) << rows[0];
+  for (int i = 0; i < 20; ++i) {
+    const cplx sum = cur[std::size_t(20 + i)] + cur[std::size_t(40 + i)];
+    // 1e-12 of the largest: three solutions with one factorisation; the
+    // plot file carries 17 digits.
+    EXPECT_LT(std::abs(cur[std::size_t(60 + i)] - sum), 1e-12 * imax + 1e-15) << i;
+  }
+}
+
+}  // namespace
