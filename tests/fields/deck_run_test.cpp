@@ -146,4 +146,28 @@ TEST(DeckRun, NearFieldOnTheWireMeetsTheBoundaryCondition) {
   EXPECT_LE(ez[1], 1e-3 * applied);
 }
 
+TEST(DeckRun, CrossedDipolesInQuadrature) {
+  // x and y dipoles 0.002 wavelength apart in z, fed with 1 and +j (then
+  // -j) volts, seen along +z: E phi leads E theta by 90 degrees, LEFT; lags,
+  // RIGHT. The offset turns the quadrature by 0.72 degrees: axial ratio
+  // above tan(45 - 0.72) = 0.975.
+  int status = 0;
+  const std::string text = run_deck("crossed_dipoles.dck", status);
+  EXPECT_EQ(status, 0);
+  std::vector<std::string> pat;
+  for (const std::string& part : after_cards(text)) {
+    const std::size_t p = part.find("- - - RADIATION PATTERNS - - -");
+    if (p == std::string::npos) continue;
+    for (const std::string& l : lines_of(part.substr(p))) {
+      if (l.size() == 120 && l.substr(0, 17) == "    0.00     0.00") pat.push_back(l);
+    }
+  }
+  ASSERT_EQ(pat.size(), 2u) << text;
+  const char* sense[2] = {"LEFT  ", "RIGHT "};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(pat[k].substr(66, 6), sense[k]);
+    EXPECT_GT(std::atof(pat[k].substr(44, 11).c_str()), 0.975);
+  }
+}
+
 }  // namespace

@@ -347,7 +347,8 @@ TEST(FarField, PatchIsACurrentElement) {
   const double area = 1e-4;
   const cplx jx(0.3, 0.1), jy(-0.2, 0.4), jz(0.5, 0.0);
   const double jn = std::sqrt(std::norm(jx) + std::norm(jy) + std::norm(jz));
-  for (int ground = 0; ground <= 1; ++ground) {
+  const cplx zs = 1.0 / std::sqrt(cplx(7.0, -2.0));
+  for (int ground = 0; ground <= 2; ++ground) {
     for (double th : {0.3, 1.1}) {
       clear_blocks();
       const int p = maxSEG;
@@ -361,7 +362,8 @@ TEST(FarField, PatchIsACurrentElement) {
       crnt.curvec[3] = jz;
       if (ground) {
         gnd.ignd = 2;
-        gnd.igtyp = 1;
+        gnd.igtyp = ground == 1 ? 1 : 0;
+        gnd.zsurf = zs;
       }
       cplx pth, pph;
       ffld(th, 0.5, pth, pph);
@@ -377,7 +379,8 @@ TEST(FarField, PatchIsACurrentElement) {
       load({seg(1, 0, 0, jx), seg(0, 1, 0, jy), seg(0, 0, 1, jz)});
       if (ground) {
         gnd.ignd = 2;
-        gnd.igtyp = 1;
+        gnd.igtyp = ground == 1 ? 1 : 0;
+        gnd.zsurf = zs;
       }
       cplx sth, sph;
       ffld(th, 0.5, sth, sph);

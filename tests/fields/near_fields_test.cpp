@@ -281,6 +281,53 @@ TEST(NearFields, ExtendedKernelEndConditions) {
   }
 }
 
+TEST(NearFields, PatchesAloneReachTheirFarField) {
+  // A structure of patches only: at 1000 wavelengths the near field of the
+  // patch current elements is their far field times exp(-jkr)/r, to the
+  // 1/(kr) and size/r terms (< 1e-3).
+  clear_blocks();
+  data.npat = 2;
+  const double cen[2][3] = {{0.1, 0.0, 0.2}, {-0.1, 0.05, 0.2}};
+  for (int p = 1; p <= 2; ++p) {
+    const int i = maxSEG + 1 - p;
+    data.segx[i] = cen[p - 1][0];
+    data.segy[i] = cen[p - 1][1];
+    data.segz[i] = cen[p - 1][2];
+    parea(i) = 0.01;
+    tan1x(i) = 1.0;
+    tan1y(i) = 0.0;
+    tan1z(i) = 0.0;
+    set_tan2x(i, 0.0);
+    set_tan2y(i, 1.0);
+    set_tan2z(i, 0.0);
+    angl.segdz[i] = 1.0;
+  }
+  crnt.curvec[1] = cplx(1.0, 0.2);
+  crnt.curvec[2] = cplx(-0.3, 0.5);
+  crnt.curvec[3] = 0.0;
+  crnt.curvec[4] = cplx(0.4, 0.0);
+  crnt.curvec[5] = cplx(0.1, -0.7);
+  crnt.curvec[6] = 0.0;
+  const double r = 1000.0;
+  for (const auto& d : {std::pair<double, double>{0.5, 0.3}, {1.3, 2.2}}) {
+    const double th = d.first, ph = d.second;
+    const double ux = std::sin(th) * std::cos(ph), uy = std::sin(th) * std::sin(ph),
+                 uz = std::cos(th);
+    V3 e;
+    nefld(r * ux, r * uy, r * uz, e.x, e.y, e.z);
+    cplx eth, eph;
+    ffld(th, ph, eth, eph);
+    const cplx f = std::exp(cplx(0.0, -2 * kPi * r)) / r;
+    const V3 far = {f * (eth * (std::cos(th) * std::cos(ph)) - eph * std::sin(ph)),
+                    f * (eth * (std::cos(th) * std::sin(ph)) + eph * std::cos(ph)),
+                    f * (-eth * std::sin(th))};
+    const cplx er = e.x * ux + e.y * uy + e.z * uz;
+    const V3 diff = {e.x - er * ux - far.x, e.y - er * uy - far.y, e.z - er * uz - far.z};
+    ASSERT_GT(norm(far), 0.0);
+    EXPECT_LE(norm(diff), 1e-3 * norm(far)) << "theta " << th;
+  }
+}
+
 // Data lines of the near-field table: "(2X,3(2X,F9.4),1X,3(3X,1P,E11.4,2X,
 // 0P,F7.2))", 105 columns: x, y, z and three magnitude-phase pairs.
 std::vector<std::vector<double>> table_lines(const std::string& text) {

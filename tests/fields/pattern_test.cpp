@@ -492,6 +492,41 @@ void private_directory() {
   ASSERT_EQ(chdir(tmpl), 0);
 }
 
+TEST(Pattern, NormalisedTableOverGroundShowsSkippedDirectionsAsTheFloor) {
+  // Theta 0..180 by 30 over ground: 120, 150, 180 are below the horizon and
+  // get no gain; their entries keep their own labels and show -999.99.
+  clear_blocks();
+  load({{0, 0, 0.3, 0, 0, 1, 0.1, {1, 0}, {0, 0}, {0, 0}}});
+  gnd.ignd = 2;
+  gnd.igtyp = 1;
+  fpat.thst = 0.0;
+  fpat.thinc = 30.0;
+  fpat.nthp = 7;
+  fpat.idgn = 3;
+  fpat.pwinr = 1.0;
+  const auto rows = norm_rows(run_rdpat());
+  ASSERT_EQ(rows.size(), 3u);  // 7 entries: columns of 3, 2 and 2
+  std::vector<std::vector<double>> e(8);
+  const int r = 3;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t k = 0; k < rows[i].size() / 3; ++k) {
+      // m = 3r - 7 = 2: the third column starts at entry 2r.
+      const int idx = k == 2 ? 2 * r - 1 + int(i) + 1 : int(k) * r + int(i) + 1;
+      ASSERT_LE(idx, 7);
+      e[idx] = {rows[i][3 * k], rows[i][3 * k + 1], rows[i][3 * k + 2]};
+    }
+  }
+  for (int k = 1; k <= 7; ++k) {
+    ASSERT_EQ(e[k].size(), 3u) << "entry " << k;
+    EXPECT_EQ(e[k][0], 30.0 * (k - 1));
+    if (k >= 5) {
+      EXPECT_EQ(e[k][2], -999.99) << "entry " << k;
+    } else if (k >= 2) {
+      EXPECT_GT(e[k][2], -100.0) << "entry " << k;
+    }
+  }
+}
+
 TEST(Pattern, PlotRecords) {
   private_directory();
   clear_blocks();
