@@ -22,4 +22,9 @@ CardResult control_card(const ControlCard& c);
 // The per-structure defaults of the request state (after the geometry).
 void request_defaults();
 
+// Everything between the comment cards and the first control card: clears
+// the loads, runs the geometry section, counts the equations, writes the
+// separator and sets the defaults.
+void begin_structure();
+
 }  // namespace orv

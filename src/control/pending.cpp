@@ -2,10 +2,6 @@
 // owner's definition lands and replaces it.
 #include "control/pending.h"
 
-#include <cstdlib>
-
-#include "common/report.h"
-
 namespace orv {
 
 __attribute__((weak)) void cmngf(cplx*, cplx*, cplx*, int, int, int, double, int) {}

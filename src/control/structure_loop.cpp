@@ -87,17 +87,21 @@ ControlCard read_control_card() {
 
 }  // namespace
 
+void begin_structure() {
+  for (int i = 1; i <= maxSEG; ++i) zload.zseg[i] = 0.0;
+  req.mpcnt = 0;
+  matpar.imat = 0;
+  datagn();
+  req.iflow = 1;
+  equation_counts();
+  report("(/////)");
+  request_defaults();
+}
+
 void structure_loop() {
   for (;;) {
     comment_cards();
-    for (int i = 1; i <= maxSEG; ++i) zload.zseg[i] = 0.0;
-    req.mpcnt = 0;
-    matpar.imat = 0;
-    datagn();
-    req.iflow = 1;
-    equation_counts();
-    report("(/////)");
-    request_defaults();
+    begin_structure();
 
     for (;;) {
       const ControlCard c = read_control_card();

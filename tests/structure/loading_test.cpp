@@ -5,10 +5,22 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/report.h"
+#include "control/exit_guard.h"
 #include "structure/loading.h"
 
 namespace orv {
 namespace {
+
+// Installs the guard against a stop inside a test, and keeps the loading
+// table in memory.
+class Setup : public ::testing::Environment {
+  void SetUp() override {
+    testing_support::ExitGuard::install();
+    report_capture_begin();
+  }
+};
+::testing::Environment* const kSetup = ::testing::AddGlobalTestEnvironment(new Setup);
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTpcmu = 2368.705;  // 2*pi*mu0*c as zint uses it
