@@ -212,8 +212,10 @@ PortRow port_row(cplx v, cplx i) {
   PortRow r;
   r.v = v;
   r.i = i;
-  r.y = i / v;
-  r.z = v / i;
+  // A port with no voltage or no current (an unexcited port, say) shows 0
+  // rather than the 0/0 of its quotients.
+  r.y = v != 0.0 ? i / v : 0.0;
+  r.z = i != 0.0 ? v / i : 0.0;
   r.p = 0.5 * (v * std::conj(i)).real();
   return r;
 }

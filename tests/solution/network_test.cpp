@@ -297,6 +297,30 @@ TEST(Network, AsymmetryReportNamesTheWorstPair) {
   netcx.iasym = 0;
 }
 
+// Without voltage sources (a plane wave, say) the port table is printed but
+// not the input parameters, and pwin stays 0; with netnp set the port table
+// goes, while zdrv and pwnet are still computed.
+TEST(Network, PortTableWithoutSourcesAndWithNetnp) {
+  set_structure(true);
+  store_cards(kCases[0].cards);
+  vsorc.naf = vsorc.nsl = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    netcx.netok = 0;
+    netcx.netnp = pass;
+    netcx.zdrv = 0.0;
+    cplx ecur[N + 1] = {0.0, cplx(0.3, 0.1), cplx(-0.2, 0.4), cplx(0.1, 0.0)};
+    report_capture_begin();
+    netwk_with(hand_solver, nullptr, ecur);
+    const std::string text = report_capture_text();
+    EXPECT_EQ(text.find("NETWORK CONNECTION POINTS") != std::string::npos, pass == 0) << text;
+    EXPECT_EQ(text.find("ANTENNA INPUT PARAMETERS"), std::string::npos);
+    EXPECT_EQ(netcx.pwin, 0.0);
+    EXPECT_NE(netcx.zdrv, 0.0);   // the last port row's impedance
+    EXPECT_NE(netcx.pwnet, 0.0);  // power the structure gives the network
+  }
+  netcx.netnp = 1;
+}
+
 // 257 distinct port segments: the limit stops the run before any port is
 // stored past the arrays.
 TEST(NetworkDeathTest, TooManyPortsStops) {
