@@ -89,7 +89,7 @@ std::vector<FItem>& line_items() {
   return items;
 }
 
-void refuse(const char* desc) {
+[[noreturn]] void refuse(const char* desc) {
   report(desc);
   stop_run();
 }
@@ -105,12 +105,13 @@ void ground_parameters() {
   gnd.cldw = fpat.cldist / data.wlam;
   gnd.clhw = fpat.clht / data.wlam;
   const cplx eps2(fpat.epsm2, -sigfac * data.wlam * fpat.sigm2);
-  if (std::abs(eps2) <= 0.0) {
-    report("(/,10X,'CLIFF PATTERN NEEDS A SECOND MEDIUM: ITS RELATIVE DIELECTRIC "
+  if (std::abs(eps2) > 0.0) {
+    gnd.zsurf2 = std::sqrt(1.0 / eps2);
+  } else if (gnd.ignd == 2) {
+    // 1/sqrt(0): the cliff's far side would have no defined surface.
+    refuse("(/,10X,'CLIFF PATTERN NEEDS A SECOND MEDIUM: ITS RELATIVE DIELECTRIC "
            "CONSTANT AND CONDUCTIVITY ARE BOTH ZERO (GN OR GD CARD)')");
-    stop_run();
   }
-  gnd.zsurf2 = std::sqrt(1.0 / eps2);
   report(fmt_cliff, {std::string(hclif, 6), fpat.cldist, fpat.clht, fpat.epsm2, fpat.sigm2});
 }
 
@@ -175,6 +176,9 @@ void rdpat() {
   // negative I4 on the RP card) cannot be honoured.
   if (fpat.idgn < 0 || fpat.idga < 0 || fpat.idgd < 0 || fpat.idgx < 0) {
     refuse("(/,10X,'RP CARD ERROR - GAIN OPTION FIELD I4 MUST NOT BE NEGATIVE')");
+  }
+  if (gnd.ifarp < 0 || gnd.ifarp > 6) {
+    refuse("(/,10X,'RP CARD ERROR - MODE I1 MUST BE 0 TO 6')");
   }
   if (gnd.ifarp == 1 && !finite_range_available) {
     refuse("(/,10X,'RP MODE 1 (FIELD AT FINITE RANGE OVER GROUND) IS NOT AVAILABLE "

@@ -579,6 +579,8 @@ TEST(Pattern, RefusedRequests) {
       {"negative averaging digit", 0, 0, -1, 0.0, "GAIN OPTION FIELD I4 MUST NOT BE NEGATIVE"},
       {"finite range mode", 1, 0, 0, 0.0, "RP MODE 1"},
       {"cliff without second medium", 2, 0, 0, 0.0, "CLIFF PATTERN NEEDS A SECOND MEDIUM"},
+      {"mode above 6", 7, 0, 0, 0.0, "RP CARD ERROR - MODE I1 MUST BE 0 TO 6"},
+      {"negative mode", -2, 0, 0, 0.0, "RP CARD ERROR - MODE I1 MUST BE 0 TO 6"},
   };
   stops_throw_for_tests(true);
   for (const Case& c : cases) {
