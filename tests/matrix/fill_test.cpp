@@ -42,7 +42,7 @@ void build_mixed(bool patches, int nper) {
     const double pc[3] = {-0.5, -0.5, 0.2};
     const int p1 = add_split_patch(pc, kT1x, kT2y, 0.1);
     const double e0[3] = {-0.5 + 0.05, -0.5 + 0.05, 0.2}, e1[3] = {-0.4, -0.3, 0.6};
-    const int u = add_wire(e0, e1, 6, 0.001);
+    const int u = add_wire(e0, e1, 7, 0.001);
     data.iend1[u] = 10000 + p1;
     const double fc[3] = {0.3, -0.6, 0.5};
     add_patch(fc, kT1x, kT2y, 0.02);
@@ -94,8 +94,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FillCase{"WiresJunctionsLoads", false, 40, true, 0, 1},
                       FillCase{"WiresExtendedKernelGround", false, 30, false, 1, 2},
                       FillCase{"WiresAndPatches", true, 24, true, 0, 1},
-                      FillCase{"WiresAndPatchesOverGround", true, 20, true, 1, 2}),
+                      FillCase{"WiresAndPatchesOverGround", true, 20, true, 1, 2},
+                      // 95 segments: the third tile starts at the second
+                      // equation of the first patch.
+                      FillCase{"TileStartsInsideAPatch", true, 22, false, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The junction term of a wire ending on a patch is added once per
+// observation segment, not once per sub-patch: the four sub-patches as
+// sources leave in the segment's own row exactly the one term that the
+// single-junction layout (-1) adds.
+TEST(Fill, JunctionTermIsAddedOncePerSegment) {
+  for (int end = 1; end <= 2; ++end) {
+    build_mixed(true, 8);
+    const int u = data.nseg - 6;  // first segment of the wire on the patch
+    const int p1 = data.iend1[u] - 10000;
+    int i = u;
+    if (end == 2) {  // the same wire, ending on the patch with end 2
+      i = data.nseg;
+      data.iend1[u] = 0;
+      data.iend2[i] = 10000 + p1;
+    }
+    const int nrc = data.nseg;
+    std::vector<cplx> cmp(std::size_t(8) * 1 + 1), cw(std::size_t(nrc) * 1 + 1);
+    cmsw(p1, p1 + 3, i, i, cmp.data(), cw.data(), i - 1, nrc, 1);
+    // Layout -1 with the list of segment i and the patch taken as stored.
+    std::vector<cplx> cw1(std::size_t(nrc) * nrc + 1);
+    trio(i);
+    data.npatg = data.npat;
+    cmsw(i, 0, i, i, nullptr, cw1.data(), 0, nrc, -1);
+    data.npatg = 0;
+    const cplx once = cw1[1 + std::int64_t(segj.jsg[segj.jsno] - 1) * nrc];
+    EXPECT_NE(once, cplx(0.0));
+    EXPECT_EQ(cw[1], once) << "end " << end;  // the same one product: exact
+  }
+}
 
 // Loads enter only the column of a loaded first-cell segment's own
 // observation point, at the rows of the basis functions with a piece on it,
