@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,50 @@ TEST(SolutionDecks, SlopeDiscontinuitySource) {
     // plot file carries 17 digits.
     EXPECT_LT(std::abs(cur[std::size_t(60 + i)] - sum), 1e-12 * imax + 1e-15) << i;
   }
+}
+
+// Lines after the first line containing `from`, up to the first empty one
+// that follows at least one non-empty line.
+std::vector<std::string> block_after(const std::string& text, const std::string& from) {
+  std::vector<std::string> out;
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) return out;
+  std::istringstream s(text.substr(text.find('\n', at) + 1));
+  for (std::string line; std::getline(s, line);) {
+    if (line.find_first_not_of(' ') == std::string::npos) {
+      if (!out.empty()) break;
+      continue;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// 60 frequencies with normalisation: 50 rows after the truncation line,
+// normalised to the largest stored magnitude; 210 incidences: 200 rows;
+// a single frequency prints no impedance table.
+TEST(SolutionDecks, StoresTruncateWithTheirMessages) {
+  const DeckRun r = orv::test::run_deck("tables_truncation.dck", 500);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(orv::test::lines_with(r.report, "INPUT IMPEDANCE DATA").size(), 1u);
+  const auto rows = block_after(r.report, "STORAGE FOR IMPEDANCE NORMALIZATION TOO SMALL, ARRAY TRUNCATED");
+  ASSERT_EQ(rows.size(), 50u) << r.report;
+  double zmax = 0.0, nmax = 0.0;
+  for (const auto& row : rows) {
+    zmax = std::max(zmax, std::atof(row.substr(42, 15).c_str()));
+    nmax = std::max(nmax, std::atof(row.substr(96, 15).c_str()));
+  }
+  EXPECT_EQ(rows.front().substr(0, 12), "     250.000");
+  EXPECT_EQ(rows.back().substr(0, 12), "     348.000");  // 250 + 2 * 49
+  const auto factor = values_after(r.report, "NORMALIZATION FACTOR=");
+  ASSERT_GE(factor.size(), 1u);
+  EXPECT_DOUBLE_EQ(factor[0], zmax);  // both printed to six digits
+  EXPECT_DOUBLE_EQ(nmax, 1.0);
+  const auto pat = block_after(r.report, "(DEG)        DB        MAGNITUDE");
+  EXPECT_EQ(orv::test::lines_with(r.report, "RECEIVING PATTERN STORAGE TOO SMALL,ARRAY TRUNCATED").size(), 1u);
+  ASSERT_EQ(pat.size(), 200u);
+  EXPECT_EQ(pat.back().substr(20, 20), "  90.00    162.00   ");  // incidence 200: theta 90, phi 9th
+  EXPECT_EQ(orv::test::lines_with(r.report, "RECEIVING PATTERN PARAMETERS").size(), 0u);  // PT 3: no rows
 }
 
 }  // namespace
