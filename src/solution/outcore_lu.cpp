@@ -63,7 +63,7 @@ inline void swap_backward(cplx* x, const int* ixk, int pa, int pb) {
 }
 
 constexpr int tri_chunk = 128;  // pivots per step of the blocked update
-constexpr int panel_width = 64; // columns factored between updates of the rest
+constexpr int panel_width = 128; // columns factored between updates of the rest
 constexpr int base_width = 8;   // columns factored one by one
 
 // Target buffer columns ca..cb, already through the steps of pivots below pa,

@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,16 +17,31 @@ namespace orv {
 
 namespace {
 
-// One bound unit: descriptor, its path, the position of the next record and
-// the file's length as this process knows it (writes go through here only).
+// One bound unit: descriptor, its path, the position of the next record, the
+// end of its last record (size) and the length of the file on disk (phys).
+// A write after a repositioning moves the end at once; the bytes after it on
+// disk are cut when the unit is closed or the process ends, so that
+// rewriting a file in place reuses its pages instead of freeing and
+// re-allocating them at every pass.
 struct Unit {
   int fd = -1;
   std::string path;
   std::int64_t pos = 0;
   std::int64_t size = 0;
+  std::int64_t phys = 0;
 };
 
 Unit units[max_record_unit + 1];
+
+void cut_tail(Unit& u) {
+  if (u.fd >= 0 && u.phys > u.size) {
+    if (::ftruncate(u.fd, u.size) == 0) u.phys = u.size;
+  }
+}
+
+void cut_all_tails() {
+  for (Unit& u : units) cut_tail(u);
+}
 
 constexpr std::int64_t max_record_bytes = 0x7fffffff;
 
@@ -108,17 +124,21 @@ bool rec_open(int nunit, const std::string& path, RecOpen mode) {
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0 && mode == RecOpen::existing) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  static const bool registered = std::atexit(cut_all_tails) == 0;
+  (void)registered;
   Unit& u = units[nunit];
   u.fd = fd;
   u.path = path;
   u.pos = 0;
   struct stat st;
   u.size = (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? std::int64_t(st.st_size) : 0;
+  u.phys = u.size;
   return true;
 }
 
 void rec_close(int nunit) {
   Unit& u = units[nunit];
+  cut_tail(u);
   if (u.fd >= 0) ::close(u.fd);
   u = Unit{};
 }
@@ -127,11 +147,6 @@ void rec_write(int nunit, const void* buf, std::int64_t nbytes) {
   Unit& u = unit(nunit);
   if (nbytes < 0 || nbytes > max_record_bytes - 8)
     fail_unit(nunit, "record too long to write", 0);
-  // Writing after a repositioning makes this the last record.
-  if (u.pos < u.size) {
-    if (::ftruncate(u.fd, u.pos) != 0) fail_unit(nunit, "truncate error", errno);
-    u.size = u.pos;
-  }
   unsigned char head[4], tail[4];
   put_len(head, nbytes);
   put_len(tail, nbytes);
@@ -140,31 +155,30 @@ void rec_write(int nunit, const void* buf, std::int64_t nbytes) {
   std::int64_t got = transfer(true, u.fd, iov, 3, u.pos);
   if (got < 0) fail_unit(nunit, "write error", errno);
   if (got != want) fail_unit(nunit, "short write (device full?)", ENOSPC);
+  // This is now the last record.
   u.pos += want;
-  if (u.pos > u.size) u.size = u.pos;
+  u.size = u.pos;
+  if (u.size > u.phys) u.phys = u.size;
 }
 
 bool rec_read(int nunit, void* buf, std::int64_t nbytes) {
   Unit& u = unit(nunit);
   assert(nbytes >= 0);
+  if (u.pos + 4 > u.size) return false;  // end of file, or a partial frame at its end
   // One call brings the length, the asked-for part and the 4 bytes after it;
   // when the record is exactly that long these are its trailing length.
   unsigned char head[4], after[4];
   iovec iov[3] = {{head, 4}, {buf, std::size_t(nbytes)}, {after, 4}};
   std::int64_t got = transfer(false, u.fd, iov, 3, u.pos);
   if (got < 0) fail_unit(nunit, "read error", errno);
-  if (got < 4) return false;  // end of file (or a partial frame at its end)
+  if (got < 4) return false;
   std::int64_t len = get_len(head);
   if (len < 0) fail_unit(nunit, "damaged record frame", 0);
   if (len < nbytes) fail_unit(nunit, "input record shorter than the data asked for", 0);
-  std::int64_t next = u.pos + 4 + len + 4;
-  if (next > u.size) {
-    // The file may have grown through another descriptor; otherwise the file
-    // ends inside this record.
-    struct stat st;
-    if (::fstat(u.fd, &st) == 0 && S_ISREG(st.st_mode)) u.size = st.st_size;
-    if (next > u.size) return false;
-  }
+  // At or past the end of the last record: end of file; inside it: the file
+  // ends inside this record (truncated).
+  const std::int64_t next = u.pos + 4 + len + 4;
+  if (u.pos >= u.size || next > u.size) return false;
   if (len == nbytes) {
     if (got != nbytes + 8) return false;
     if (get_len(after) != len) fail_unit(nunit, "damaged record frame", 0);

@@ -86,11 +86,13 @@ TEST_F(RecordFile, WriteRewindReadThenWriteTruncates) {
   rec_rewind(12);
   EXPECT_EQ(read_back(12, 3), pattern(3, 0));
   rec_write(12, pattern(5, 9).data(), 5);
-  EXPECT_EQ(file_size(path(scratch_file_name(12))), (3 + 8) + (5 + 8));
   rec_rewind(12);
   EXPECT_EQ(read_back(12, 3), pattern(3, 0));
   EXPECT_EQ(read_back(12, 5), pattern(5, 9));
   EXPECT_FALSE(rec_read(12, dummy, 1));
+  // The old records are gone from the file once it is closed.
+  rec_close(12);
+  EXPECT_EQ(file_size(path(scratch_file_name(12))), (3 + 8) + (5 + 8));
 }
 
 TEST_F(RecordFile, BackspaceStepsOverRecordsOfDifferentLengths) {
