@@ -6,6 +6,7 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
+#include "structure/connections.h"
 
 namespace orv {
 
@@ -16,11 +17,22 @@ constexpr double dsmall = double(0.015f);  // 0.014999999664723873: series below
 constexpr int maxNeighbours = maxJ - 1;    // 360: entries of the walks
 
 // ---- End connection codes -------------------------------------------------
-// Codes above 10000 are patch contacts; a code equal to the segment's own
-// number is a ground contact; otherwise |code| is the joined segment.
 
-inline bool is_patch_code(int c) { return c > 10000; }
 inline bool is_segment(int m) { return m >= 1 && m <= data.nseg; }
+
+// Kind of the connection at end e of segment m whose code is c. A code 0 is
+// a free end whatever the kind table says (callers clear a code for a
+// while). Otherwise the connection finder's kind decides, so that a join to
+// a segment numbered above 10000 is never read as a patch or the reverse;
+// codes written without it (no kind recorded) are read by the code alone.
+inline EndKind kind_of(int m, int e, int c) {
+  if (c == 0) return EndKind::free;
+  const EndKind k = end_kind(m, e);
+  if (k != EndKind::free) return k;
+  if (c == m) return EndKind::ground;
+  if (c > 10000) return EndKind::patch;
+  return EndKind::segment;
+}
 
 // Quantities of segment m that its neighbour entries use.
 struct PieceQ {
@@ -62,14 +74,15 @@ enum class Walk { done, error };
 // entry(m, sig, own) with the segment m of the entry, the orientation sign
 // and own = true for the entry of i itself that a ground or patch contact
 // makes on the first step (skipped when list_own is false). count is the
-// number of entries made so far over both ends; an entry beyond the 360th,
-// a free code inside the ring, and a patch, ground or out-of-structure code
-// after the first step are connection errors.
+// number of entries made so far over both ends. Connection errors: an entry
+// beyond the 360th; after the first step a free end, a ground or patch
+// contact, or a code outside the structure before the ring returns to i.
 template <class Entry>
 inline Walk walk_end(int i, int e, bool list_own, int& count, Entry&& entry) {
   int c = e == 1 ? data.iend1[i] : data.iend2[i];
-  if (c == 0) return Walk::done;
-  if (is_patch_code(c)) c = i;
+  const EndKind k0 = kind_of(i, e, c);
+  if (k0 == EndKind::free) return Walk::done;
+  if (k0 != EndKind::segment) c = i;  // ground or patch: joined to itself
   double sig = -1.0;
   int jend = e;
   for (;;) {
@@ -94,8 +107,8 @@ inline Walk walk_end(int i, int e, bool list_own, int& count, Entry&& entry) {
     ++count;
     entry(nb, sig, false);
     c = jend == 2 ? data.iend2[nb] : data.iend1[nb];
+    if (kind_of(nb, jend, c) != EndKind::segment) return Walk::error;
     if (c == i || c == -i) return Walk::done;
-    if (c == 0 || is_patch_code(c) || c == nb || c == -nb) return Walk::error;
   }
 }
 
@@ -197,20 +210,22 @@ void tbf(int ibas, int capflag) {
   segj.bfc[n] = sb.c;
 }
 
+// Every entry that tbf would list for iseg is kept, so that a segment met
+// twice (both ends of ibas on ground or on patches) gets the sum tbf lists.
 void sbf(int ibas, int iseg, double& coefa, double& coefb, double& coefc) {
-  coefa = 0.0;
-  coefb = 0.0;
-  coefc = 0.0;
-  int june = 0;
+  double end_a[3] = {0.0, 0.0, 0.0}, end_b[3] = {0.0, 0.0, 0.0}, end_c[3] = {0.0, 0.0, 0.0};
   int count = 0;
-  int walking = -1;
+  int walking = 1;
   double pp = 0.0;
   auto keep = [&](int m, double sig, bool own) {
     const PieceQ q = piece_quantities(m);
     if (m == iseg) {
-      raw_coefficients(q, sig, coefa, coefb, coefc);
-      if (own) coefb = -coefb;
-      june = walking;
+      double a, b, c;
+      raw_coefficients(q, sig, a, b, c);
+      if (own) b = -b;
+      end_a[walking] += a;
+      end_b[walking] += b;
+      end_c[walking] += c;
     }
     pp -= q.aj * q.omc / q.sd;
   };
@@ -218,20 +233,15 @@ void sbf(int ibas, int iseg, double& coefa, double& coefb, double& coefc) {
   const double pm = -pp;
   const int njun1 = count;
   pp = 0.0;
-  walking = 1;
+  walking = 2;
   if (walk_end(ibas, 2, true, count, keep) == Walk::error) connection_error(sbf_error, ibas);
   const int njun2 = count - njun1;
 
   const SelfBasis sb = close_basis(ibas, njun1 > 0, njun2 > 0, pm, pp, true);
-  if (june == -1 && njun1 > 0) {
-    coefa *= sb.qm;
-    coefb *= sb.qm;
-    coefc *= sb.qm;
-  } else if (june == 1 && njun2 > 0) {
-    coefa *= -sb.qp;
-    coefb *= sb.qp;
-    coefc *= -sb.qp;
-  }
+  // End-1 pieces scale by qm; end-2 pieces: A by -qp, B by qp, C by -qp.
+  coefa = end_a[1] * sb.qm + end_a[2] * -sb.qp;
+  coefb = end_b[1] * sb.qm + end_b[2] * sb.qp;
+  coefc = end_c[1] * sb.qm + end_c[2] * -sb.qp;
   if (iseg == ibas) {
     coefa -= 1.0;
     coefb += sb.b;
