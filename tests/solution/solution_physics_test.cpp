@@ -7,6 +7,7 @@
 
 #include "control/solution_tables.h"
 #include "fields/far_field.h"
+#include "matrix/segment_efield.h"
 #include "solution/solve_fixture.h"
 
 namespace orv {
@@ -14,6 +15,9 @@ namespace {
 
 using namespace test;
 constexpr double kPi = 3.14159265358979323846;
+struct cplx3 {
+  cplx x, y, z;
+};
 
 cplx centre_impedance(int n, double length) {
   straight_dipole(n, length, 0.001);
@@ -242,6 +246,53 @@ TEST(SolutionPhysics, IsolatedPatchCarriesTwiceTheTangentialField) {
   for (int c = 0; c < 3; ++c)
     // 1e-12 of |H|: the self term of an isolated patch is exactly 1/2.
     EXPECT_LT(std::abs(crnt.curvec[1 + c] - j[c]), 1e-12) << c;
+}
+
+// Electric field (V/m, wlam = 1 m) of the solved segment currents at a point:
+// the nine field slots of each source segment weighted by its A, B, C.
+cplx3 field_at(double x, double y, double z) {
+  cplx3 e{};
+  for (int j = 1; j <= data.nseg; ++j) {
+    dataj.sj = data.seglen[j];
+    dataj.bj = data.segrad[j];
+    dataj.xcj = data.segx[j];
+    dataj.ycj = data.segy[j];
+    dataj.zcj = data.segz[j];
+    dataj.dxj = data.segdx[j];
+    dataj.dyj = data.segdy[j];
+    dataj.dzj = angl.segdz[j];
+    efld(x, y, z, 0.0, 1);
+    const cplx a(crnt.car[j], crnt.cai[j]), b(crnt.cbr[j], crnt.cbi[j]),
+        c(crnt.ccr[j], crnt.cci[j]);
+    e.x += dataj.fkx * a + dataj.fsx * b + dataj.fcx * c;
+    e.y += dataj.fky * a + dataj.fsy * b + dataj.fcy * c;
+    e.z += dataj.fkz * a + dataj.fsz * b + dataj.fcz * c;
+  }
+  return e;
+}
+
+// Reciprocity between the elementary current source and a driven dipole:
+// the short-circuit current the element (moment m along w at P) induces at
+// the feed is, for a 1 V feed, the field of the driven dipole at P along w
+// times m.
+TEST(SolutionPhysics, CurrentSourceReciprocity) {
+  straight_dipole(21, 0.5, 0.001);
+  fill_and_factor();
+  const double p[3] = {0.4, 0.3, 0.1}, alpha = 0.5, beta = 1.2, m = 0.01;
+  const double w[3] = {std::cos(alpha) * std::cos(beta), std::cos(alpha) * std::sin(beta),
+                       std::sin(alpha)};
+  drive(11);
+  const cplx3 e = field_at(p[0], p[1], p[2]);
+  const cplx want = (e.x * w[0] + e.y * w[1] + e.z * w[2]) * m;
+  vsorc.naf = 0;
+  netcx.netok = 0;
+  solve_excitation(4, p[0], p[1], p[2], alpha, beta, m);
+  const cplx got = crnt.curvec[11] * data.wlam;
+  std::printf("induced %g%+gj  reciprocal %g%+gj\n", got.real(), got.imag(), want.real(),
+              want.imag());
+  // 5e-3: point matching is reciprocal only to about 1e-3 (observed 1.2e-3),
+  // and the source's field factor 59.958 is 8e-6 off eta0/(2 pi).
+  EXPECT_LT(rel(got, want), 5e-3);
 }
 
 }  // namespace
