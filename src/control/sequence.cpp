@@ -188,6 +188,8 @@ void fill_and_factor() {
 
 // One excitation: the right-hand side, the solution and its tables.
 void solve_incidence() {
+  // The six excitation parameters keep their values between incidences;
+  // the voltage sources do not use them.
   static double exv1, exv2, exv3, exv4, exv5, exv6;
   const int ityp = fpat.iextyp;
   if (ityp != 0 && ityp != 5) {

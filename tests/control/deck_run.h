@@ -2,6 +2,7 @@
 // and reduces a report to the sequence of its sections.
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +29,11 @@ inline std::string slurp(const std::string& path) {
 }
 
 // Writes the deck into a directory of its own (the run creates its files in
-// the working directory) and runs the program there on it.
+// the working directory; the process id keeps concurrent suites apart), runs
+// the program there on it, and removes the directory again.
 inline DeckRun run_deck(const std::string& deck, const std::string& name) {
-  const std::string dir = ::testing::TempDir() + "orv_run_" + name;
+  const std::string dir =
+      ::testing::TempDir() + "orv_run_" + name + "_" + std::to_string(getpid());
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   {
     std::ofstream out(dir + "/in.deck", std::ios::binary);
@@ -43,6 +46,7 @@ inline DeckRun run_deck(const std::string& deck, const std::string& name) {
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.report = slurp(dir + "/out.rpt");
   r.err = slurp(dir + "/err.txt");
+  std::system(("rm -rf '" + dir + "'").c_str());
   return r;
 }
 
