@@ -24,6 +24,10 @@ struct FItem {
   FItem(int v) : kind(Int), i(v) {}
   FItem(long v) : kind(Int), i(v) {}
   FItem(long long v) : kind(Int), i(v) {}
+  FItem(unsigned v) : kind(Int), i(v) {}
+  FItem(unsigned long v) : kind(Int), i(std::int64_t(v)) {}
+  // A single character is text of length 1 (for A1 fields).
+  FItem(char v) : kind(Text), s(1, v) {}
   FItem(double v) : kind(Real), d(v) {}
   FItem(const char* v) : kind(Text), s(v) {}
   FItem(std::string v) : kind(Text), s(std::move(v)) {}
