@@ -131,3 +131,35 @@ TEST_F(NetworkDeck, MutualAdmittancesAreReciprocal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slope-discontinuity source with an NT card between two segments that
+// carry no source: both ports are unknowns, and the port voltages solve
+// (Ys + Yn) V = -I_src at the ports, I_src the source's own currents. The
+// unit solutions of the port build must leave the source's known current
+// out for this to hold.
+TEST(SlopeSourceNetworkDeck, PortsFollowTheNodalEquations) {
+  const DeckRun r = orv::test::run_deck("slope_source_network.dck");
+  ASSERT_EQ(r.status, 0);
+  const auto cur = orv::test::plot_complex(r);
+  constexpr int n = 32, pa = 12, pb = 21 + 6;  // port a lies under the known current
+  ASSERT_EQ(cur.size(), std::size_t(4 * n)) << r.report;
+  auto I = [&](int pass, int seg) { return cur[std::size_t(pass * n + seg - 1)]; };
+  // Passes: 0 port a driven, 1 port b driven, 2 the source alone, 3 with the NT.
+  const cplx y11(2e-3, -1e-3), y12(-5e-4, 3e-3), y22(1e-3, 4e-3);
+  const cplx a11 = I(0, pa) + y11, a12 = I(1, pa) + y12;
+  const cplx a21 = I(0, pb) + y12, a22 = I(1, pb) + y22;
+  const cplx b1 = -I(2, pa), b2 = -I(2, pb);
+  const cplx det = a11 * a22 - a12 * a21;
+  const cplx va = (b1 * a22 - a12 * b2) / det, vb = (a11 * b2 - a21 * b1) / det;
+  double imax = 0.0;
+  for (int k = 1; k <= n; ++k) imax = std::max(imax, std::abs(I(3, k)));
+  for (int k = 1; k <= n; ++k) {
+    const cplx want = I(2, k) + I(0, k) * va + I(1, k) * vb;
+    // 1e-8: one factored matrix, several routes; rounding only.
+    EXPECT_LT(std::abs(I(3, k) - want), 1e-8 * imax) << "segment " << k;
+  }
+}
+
+}  // namespace
