@@ -24,9 +24,6 @@
 
 namespace orv {
 
-Request req;
-const char* const hpol[4] = {"", "LINEAR  ", "RIGHT   ", "LEFT    "};
-
 double cpu_seconds() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);

@@ -52,6 +52,11 @@ const Case kCases[] = {
      "FR 0 2 0 0 10 5;EX 0 1 3 0 1;NE 0 1 1 1 0 0 0.1 0 0 0;NE 0 1 1 1 0 0 0.2 0 0 0;XQ;EN",
      "FR EX NE NE warn XQ F10 load free fill cur power near "
      "F15 load free fill cur power near EN end"},
+    // A plain XQ after EX skips a pending near-field request; it waits for
+    // the next NE.
+    {"xq_skips_pending_near_field", kDipole,
+     "FR 0 2 0 0 10 5;NE 0 1 1 1 0 0 0.1;EX 0 1 3 0 1;XQ;XQ;NE 0 1 1 1 0 0 0.2;EN",
+     "FR NE EX XQ F10 load free fill cur power F15 load free fill cur power XQ NE near EN end"},
     {"xq_standard_pattern", kDipole, "EX 0 1 3 0 1;XQ 3;EN",
      "EX XQ F299.8 load free fill cur power pattern EN end"},
     // A second plain XQ finds nothing left to do.
