@@ -251,23 +251,19 @@ bool bump(std::string& s) {
 // nearest, ties away from zero.
 std::string fixed_text(double ax, int d) {
   std::string s;
-  char buf[400];
   if (frac_bits(ax) == d + 1) {
     // The exact value ends in a 5 just past the last decimal: a tie.
-    std::snprintf(buf, sizeof buf, "%.*f", d + 1, ax);
-    s = buf;
+    std::vector<char> big(std::size_t(320 + d));
+    std::snprintf(big.data(), big.size(), "%.*f", d + 1, ax);
+    s = big.data();
     s.pop_back();
     if (d == 0) s.pop_back();
     if (bump(s)) s.insert(s.begin(), '1');
     return s;
   }
-  if (ax >= 1e300) {
-    std::vector<char> big(700);
-    std::snprintf(big.data(), big.size(), "%.*f", d, ax);
-    return big.data();
-  }
-  std::snprintf(buf, sizeof buf, "%.*f", d, ax);
-  return buf;
+  std::vector<char> big(std::size_t(320 + d));
+  std::snprintf(big.data(), big.size(), "%.*f", d, ax);
+  return big.data();
 }
 
 // |x| (> 0) to sig significant digits, rounded to nearest with ties away
@@ -346,6 +342,8 @@ std::string field_f(double x, int w, int d, int scale) {
   if (special(x, w, out)) return out;
   bool neg = std::signbit(x);
   double ax = std::fabs(x);
+  // At least w+1 integer digits: the field cannot hold it whatever rounding.
+  if (ax * std::pow(10.0, scale) >= std::pow(10.0, w)) return stars(w);
   std::string s;
   if (scale > 0) {
     // Shift the decimal point of the exact digits rather than multiply.

@@ -73,6 +73,11 @@ void report_capture_begin() {
   capture_buf.clear();
 }
 
+void report_capture_end() {
+  capturing = false;
+  capture_buf.clear();
+}
+
 std::string report_capture_text() {
   std::string t;
   t.swap(capture_buf);

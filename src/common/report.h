@@ -23,7 +23,8 @@ bool report_open(const std::string& path);
 void report_flush();
 // Tests: send the report to memory instead of a file, and read it back.
 void report_capture_begin();
-std::string report_capture_text();
+std::string report_capture_text();  // the text captured so far, then cleared
+void report_capture_end();          // back to the bound file
 
 // Console (standard output): rendered description or free-format line.
 void console(std::string_view desc, std::initializer_list<FItem> items = {});

@@ -161,6 +161,8 @@ std::vector<Case> cases() {
        "  0.100E+01\n  2.000E+00\n"},
       {"scale factor on a fixed-point field", "(1P,F8.2)", {1.5}, "   15.00\n"},
       {"integer item in a real field", "(F6.1)", {3}, "   3.0\n"},
+      {"huge value in a fixed-point field", "(F10.2)", {-1e300}, "**********\n"},
+      {"smallest subnormal", "(1P,E12.5)", {4.9406564584124654e-324}, " 4.94066-324\n"},
   };
 }
 
