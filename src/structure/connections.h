@@ -13,9 +13,12 @@
 //   end_on_ground(i, e) end e lies on the ground plane (joined to its image)
 //   end_segment(i, e)   the signed segment code +-j of a segment join, else 0
 //
-// Whoever writes iend1/iend2 outside the connection finder (a stored model
-// read back from file, a routine that clears a code for a while and restores
-// it) keeps the kinds right with set_end() or end_kinds_from_codes().
+// A code cleared to 0 reads as a free end and, restored to its value, as
+// what it was. A code written without set_end() (a structure assembled
+// directly in the blocks) is classified by the code alone: i itself is the
+// ground, a code above 10000 naming an existing patch and no segment joined
+// back is a patch, anything else a segment. A stored model read back from
+// file calls end_kinds_from_codes() while its ends are still end points.
 #pragma once
 
 namespace orv {

@@ -8,14 +8,41 @@
 namespace orv {
 
 namespace {
-// kind of end 1 and end 2 of segment i, parallel to data.iend1/iend2
+// Kind of end 1 and end 2 of segment i, parallel to data.iend1/iend2, and the
+// code each kind was recorded with.
 EndKind kind1[maxSEG + 1];
 EndKind kind2[maxSEG + 1];
+int shadow1[maxSEG + 1];
+int shadow2[maxSEG + 1];
+
+// Kind of a code that was written without set_end (a structure assembled
+// directly in the blocks): i itself is the ground; a code above 10000 that
+// names no segment joined back to i, but a patch that exists, is a patch;
+// anything else a segment.
+EndKind classify(int i, int end, int c) {
+  if (c == i) return EndKind::ground;
+  if (c > 10000 && c - 10000 <= data.npat) {
+    if (c > data.nseg) return EndKind::patch;
+    // A positive code at end 1 names end 2 of segment c, at end 2 its end
+    // 1; a joint of two ends points back.
+    const bool named_end2 = end == 1;
+    const int back = named_end2 ? data.iend2[c] : data.iend1[c];
+    if (back != i && back != -i) return EndKind::patch;
+  }
+  return EndKind::segment;
+}
 }  // namespace
 
 EndKind end_kind(int i, int end) {
   assert(i >= 1 && i <= maxSEG && (end == 1 || end == 2));
-  return end == 1 ? kind1[i] : kind2[i];
+  const int c = end == 1 ? data.iend1[i] : data.iend2[i];
+  // A code of 0 is a free end whatever was recorded: callers clear a code
+  // for a while and restore it.
+  if (c == 0) return EndKind::free;
+  const EndKind k = end == 1 ? kind1[i] : kind2[i];
+  const int s = end == 1 ? shadow1[i] : shadow2[i];
+  if (c == s && k != EndKind::free) return k;
+  return classify(i, end, c);
 }
 
 int end_patch(int i, int end) {
@@ -40,9 +67,11 @@ void set_end(int i, int end, EndKind kind, int value) {
   if (end == 1) {
     data.iend1[i] = code;
     kind1[i] = kind;
+    shadow1[i] = code;
   } else {
     data.iend2[i] = code;
     kind2[i] = kind;
+    shadow2[i] = code;
   }
 }
 
@@ -80,7 +109,13 @@ void end_kinds_from_codes(int n) {
         }
         if (!segment_join) kind = EndKind::patch;
       }
-      if (e == 1) kind1[i] = kind; else kind2[i] = kind;
+      if (e == 1) {
+        kind1[i] = kind;
+        shadow1[i] = c;
+      } else {
+        kind2[i] = kind;
+        shadow2[i] = c;
+      }
     }
   }
 }

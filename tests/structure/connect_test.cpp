@@ -176,6 +176,31 @@ TEST(Connect, SegmentsPastTenThousandAreNotPatches) {
   }
 }
 
+TEST(Connect, KindsSurviveClearingAndDirectCodes) {
+  // Segment 10001 on patch 1: code 10001 equals its own number, yet it is a
+  // patch join, not a ground contact. Cleared to 0 it reads free; restored,
+  // a patch join again.
+  const auto o = run_geometry_report({"GW 1 10000 0 0 5 100 0 5 0.0001", "GW 2 1 0.5 0.5 0 0.5 0.5 1 0.001",
+                                      "SP 0 1 0 0 0 1 0 0", "SC 0 0 1 1 0", "GE 0"});
+  ASSERT_EQ(o.status, -1);
+  ASSERT_EQ(data.iend1[10001], 10001);
+  EXPECT_EQ(end_kind(10001, 1), EndKind::patch);
+  data.iend1[10001] = 0;
+  EXPECT_EQ(end_kind(10001, 1), EndKind::free);
+  data.iend1[10001] = 10001;
+  EXPECT_EQ(end_patch(10001, 1), 1);
+  // Codes written straight into the blocks, as a small hand-made structure
+  // does: classified from the code alone.
+  data.nseg = 3;
+  data.npat = 2;
+  data.iend1[3] = 3;      // own number: ground
+  data.iend2[3] = 10002;  // no segment 10002: patch 2
+  data.iend1[2] = -1;
+  EXPECT_EQ(end_kind(3, 1), EndKind::ground);
+  EXPECT_EQ(end_patch(3, 2), 2);
+  EXPECT_EQ(end_segment(2, 1), -1);
+}
+
 // ---- Grid search against the plain search ---------------------------------
 
 struct Snapshot {
