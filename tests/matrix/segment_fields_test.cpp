@@ -3,6 +3,7 @@
 // hsfld, ground limits, the radial screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/blocks.h"
@@ -345,6 +346,52 @@ TEST(Hsfld, OnAxis) {
   perfect_ground();
   const Nine both = h_at({0.3, 0.0, -0.2});
   for (int t = 0; t < 3; ++t) EXPECT_EQ(diff3(direct.f[t], both.f[t]), 0.0);
+}
+
+// hsflx against Gauss-Legendre quadrature of the current element's
+// azimuthal field, H = (1/4 pi) I rho (1 + jkR) e^{-jkR}/R^3, for points
+// alongside, beyond an end, and close to the axis beyond an end (the
+// expansion in rho); the field is even (constant, cosine) and odd (sine)
+// in the axial coordinate.
+TEST(Hsflx, MatchesElementQuadrature) {
+  struct Case {
+    double s, zp, rho;
+  };
+  const Case cases[] = {{0.1, 0.0, 0.01},  {0.1, 0.015, 0.048}, {0.1, 0.04, 0.003},
+                        {0.1, 0.2, 0.2},   {0.1, 0.2, 1e-5},    {0.3, 0.5, 2e-4},
+                        {0.02, 0.011, 0.001}};
+  orvtest::GaussLegendre<20> gl;
+  for (const Case& c : cases) {
+    cplx hk, hs, hc, mk, ms, mc;
+    orv::hsflx(c.s, c.rho, c.zp, hk, hs, hc);
+    orv::hsflx(c.s, c.rho, -c.zp, mk, ms, mc);
+    const int panels = 400;
+    const double h = c.s / panels;
+    cplx ref[3] = {0.0, 0.0, 0.0};
+    for (int p = 0; p < panels; ++p) {
+      for (int i = 0; i < 20; ++i) {
+        const double zs = -0.5 * c.s + (p + 0.5) * h + 0.5 * h * gl.x[i];
+        const double r = std::hypot(c.rho, c.zp - zs);
+        const cplx g = c.rho * cplx(1.0, kk * r) * std::exp(cplx(0.0, -kk * r)) /
+                       (r * r * r) / (4.0 * M_PI);
+        for (int t = 0; t < 3; ++t) ref[t] += 0.5 * h * gl.w[i] * orvtest::current_term(t, zs) * g;
+      }
+    }
+    const cplx got[3] = {hk, hs, hc};
+    const double scale = std::abs(ref[0]);
+    for (int t = 0; t < 3; ++t) {
+      // Constant term: the integrator's 1e-4 per step, a little more summed
+      // over the steps of a peaked integrand. Sine and cosine: closed forms
+      // with 8 pi = 25.13274123 (1.3e-10 relative) and, near the axis, the
+      // neglected rho^2/z^2 < 1e-6 terms.
+      const double tol = t == 0 ? 3e-4 : 2e-6;
+      EXPECT_LE(std::abs(got[t] - ref[t]), tol * std::max(std::abs(ref[t]), 1e-3 * scale))
+          << "term " << t << " s=" << c.s << " zp=" << c.zp << " rho=" << c.rho;
+    }
+    EXPECT_EQ(mk, hk);
+    EXPECT_EQ(mc, hc);
+    EXPECT_EQ(ms, -hs);
+  }
 }
 
 // The Sommerfeld branch hands the observation point and the method to the

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "common/blocks.h"
+#include "common/report.h"
 #include "matrix/field_reference.h"
 #include "matrix/segment_hfield.h"
 
@@ -169,6 +171,33 @@ TEST(Intx, SelfTermEqualsWholeIntegral) {
   }
   EXPECT_NEAR(cr, rr, 1e-4 * std::fabs(rr));  // integrator's 1e-4
   EXPECT_NEAR(ci, ri, 1e-4 * std::fabs(ri));
+}
+
+// A near-singular integrand (the axis, 1e-9 from the filament) cannot meet
+// the accuracy at 65536 steps: each such step writes the warning line with
+// its lower end and the integration still ends with a finite value.
+TEST(Intx, StepSizeLimitWarning) {
+  orv::tmi.zok = 0.0;
+  orv::tmi.rhok2 = 1e-18;
+  orv::tmi.ijx = 1;
+  orv::report_capture_begin();
+  double cr, ci;
+  orv::intx(-1.0, 1.0, 1e-9, 1, cr, ci);
+  const std::string text = orv::report_capture_text();
+  EXPECT_TRUE(std::isfinite(cr) && std::isfinite(ci));
+  ASSERT_FALSE(text.empty());
+  std::size_t lines = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++lines) {
+    const std::size_t end = text.find('\n', pos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = text.substr(pos, end - pos);
+    ASSERT_EQ(line.size(), 34u) << line;
+    EXPECT_EQ(line.substr(0, 24), " STEP SIZE LIMITED AT Z=");
+    // z near the singularity, within a few of the smallest steps 2/65536.
+    EXPECT_LE(std::fabs(std::stod(line.substr(24))), 1e-3) << line;
+    pos = end + 1;
+  }
+  EXPECT_GE(lines, 1u);
 }
 
 // The self-term integrand's series and closed form meet at R = 0.2f.
