@@ -160,3 +160,24 @@ TEST(RequestStateSweeps, CardCounterRestartsPerStructure) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// Patch centres are rescaled from the saved metre values at every frequency
+// of a sweep: 0.5 m is a quarter wavelength at 149.9 MHz, half at 299.8.
+TEST(RequestStateSweeps, PatchesScaleWithEachFrequency) {
+  const auto r = testing_support::run_deck(
+      "CM patch\nCE\nSP 0 0 0.5 0 0 90 0 0.01\nGE 0\nFR 0 2 0 0 149.9 149.9\n"
+      "EX 1 1 1 0 0 0 0\nXQ\nEN\n",
+      "patch_scaling");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const size_t q = r.report.find("\n   0.250  0.000  0.000 ");
+  const size_t h = r.report.find("\n   0.500  0.000  0.000 ");
+  EXPECT_NE(q, std::string::npos) << r.report;
+  EXPECT_NE(h, std::string::npos) << r.report;
+  EXPECT_LT(q, h);
+}
+
+}  // namespace
+}  // namespace orv
