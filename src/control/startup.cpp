@@ -2,6 +2,8 @@
 // time, then the structure loop. Also the deck reader the card readers share.
 #include "control/startup.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -124,6 +126,9 @@ std::FILE* deck_file() { return deck; }
 
 bool deck_open(const std::string& path) {
   if (path.empty()) return false;
+  // A directory opens for reading but has no records: not a deck.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
   std::FILE* f = std::fopen(path.c_str(), "r");
   if (!f) return false;
   if (deck) std::fclose(deck);

@@ -106,6 +106,13 @@ TEST_F(Startup, MissingDeckAsksForBothAndIgnoresTheSecondArgument) {
   EXPECT_TRUE(exists(path("rep.out")));
 }
 
+TEST_F(Startup, ADirectoryIsNotADeck) {
+  Outcome r = run(". rep.out", "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner500 + " Error opening input-file:" + pad80(".") +
+                       "\n ENTER NAME OF INPUT FILE >");
+}
+
 TEST_F(Startup, EndOfInputAtTheDeckPromptEndsSilently) {
   Outcome r = run("", "");
   EXPECT_EQ(r.status, 0);
