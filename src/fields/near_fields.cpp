@@ -14,6 +14,7 @@
 #include "matrix/patch_fields.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
+#include "structure/connections.h"
 
 namespace orv {
 
@@ -70,7 +71,8 @@ void load_segment(int i) {
 // on the ground); 2 anything else. end1 tells which end of i it is.
 int end_condition(int i, int c, bool end1) {
   if (c == 0) return 1;
-  if (c > 10000) return 2;
+  // A patch join by the kind table: segment numbers above 10000 are legal.
+  if (end_on_patch(i, end1 ? 1 : 2)) return 2;
   if (c == i) {
     return data.segdx[i] * data.segdx[i] + data.segdy[i] * data.segdy[i] <= 1e-8 ? 0 : 2;
   }

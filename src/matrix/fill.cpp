@@ -10,6 +10,7 @@
 
 #include "common/blocks.h"
 #include "matrix/basis.h"
+#include "structure/connections.h"
 #include "matrix/patch_fields.h"
 #include "matrix/pending.h"
 #include "matrix/segment_efield.h"
@@ -89,7 +90,8 @@ void load_patch_source(int p) {
 // 1 free end; 2 anything else (patch, junction, bend, change of radius).
 int end_condition(int jseg, int c, bool end1) {
   const Dataj& d = dataj;
-  if (c > 10000) return 2;
+  // A patch join by the kind table: segment numbers above 10000 are legal.
+  if (c != 0 && end_on_patch(jseg, end1 ? 1 : 2)) return 2;
   if (c == 0) return 1;
   if (c == jseg) return d.dxj * d.dxj + d.dyj * d.dyj <= 1.0e-8 ? 0 : 2;
   const int m = c < 0 ? -c : c;
@@ -174,12 +176,12 @@ void by_layout(int ilay, F&& f) {
 // patches): its number and the sign of the end (-1 end 1, +1 end 2), or 0.
 int patch_contact(int i, double& fsign) {
   int ipch = 0;
-  if (data.iend1[i] > 10000) {
-    ipch = data.iend1[i] - 10000;
+  if (end_on_patch(i, 1)) {
+    ipch = end_patch(i, 1);
     fsign = -1.0;
   }
-  if (data.iend2[i] > 10000) {
-    ipch = data.iend2[i] - 10000;
+  if (end_on_patch(i, 2)) {
+    ipch = end_patch(i, 2);
     fsign = 1.0;
   }
   return ipch;
@@ -221,11 +223,11 @@ void cmsw(int jp1, int jp2, int iob1, int iob2, cplx* cm, cplx* cw, int ioff, in
     if (i < iob1 || i > iob2) return;
     int ipch = 0;
     double fsign = -1.0;
-    const int c1 = data.iend1[i], c2 = data.iend2[i];
-    if (c1 > 10000 && c1 - 10000 <= data.npatg) {
-      ipch = c1 - 10000;
-    } else if (c2 > 10000 && c2 - 10000 <= data.npatg) {
-      ipch = c2 - 10000;
+    const int p1 = end_patch(i, 1), p2 = end_patch(i, 2);
+    if (p1 != 0 && p1 <= data.npatg) {
+      ipch = p1;
+    } else if (p2 != 0 && p2 <= data.npatg) {
+      ipch = p2;
       fsign = 1.0;
     }
     if (ipch == 0) return;

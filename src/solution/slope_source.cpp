@@ -7,6 +7,7 @@
 
 #include "common/blocks.h"
 #include "matrix/basis.h"
+#include "structure/connections.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
 
@@ -20,7 +21,8 @@ const cplx srcfac(0.0, -0.01666666667);      // -j/60
 // connection code is c: 0 where the neighbour continues the wire (parallel,
 // same radius, joined properly), 1 at a free end, 2 otherwise.
 int end_condition(int j, int c, bool end1) {
-  if (c > 10000) return 2;
+  // A patch join by the kind table: segment numbers above 10000 are legal.
+  if (c != 0 && end_on_patch(j, end1 ? 1 : 2)) return 2;
   if (c == 0) return 1;
   if (c == j) return (dataj.dxj * dataj.dxj + dataj.dyj * dataj.dyj <= 1e-8) ? 0 : 2;
   const int n = c > 0 ? c : -c;
