@@ -130,6 +130,50 @@ TEST(Fill, JunctionTermIsAddedOncePerSegment) {
   }
 }
 
+// Layouts of the kernels as the partitioned fill uses them: 0 is the
+// transpose of 1, and 2 is layout 1 with the unknowns beyond nrc moved to a
+// second section. The same products land in other places: exact.
+TEST(Fill, KernelLayoutsPlaceTheSameElements) {
+  build_mixed(true, 8);
+  const int ns = data.nseg, neqp = 2 * data.npat, n = ns + neqp;
+  const int j = 3;  // a source on the three-wire junction's first wire
+  trio(j);
+  std::vector<cplx> l1(std::size_t(n) * n + 1), l0(l1.size());
+  cmww(j, 1, ns, l1.data(), n, l1.data(), n, 1);
+  cmww(j, 1, ns, l0.data(), n, l0.data(), n, 0);
+  cmws(j, 1, neqp, &l1[std::size_t(ns) * n], n, l1.data(), n, 1);
+  cmws(j, 1, neqp, &l0[ns], n, l0.data(), n, 0);
+  for (int o = 1; o <= n; ++o)
+    for (int e = 1; e <= n; ++e)
+      EXPECT_EQ(l0[o + std::size_t(e - 1) * n], l1[e + std::size_t(o - 1) * n]);
+  // Layout 2 with a split after unknown nrc = 2 (the list of segment 3
+  // holds unknowns 2, 3, 4).
+  const int nrc = 2;
+  std::vector<cplx> c(std::size_t(nrc) * ns + 1), d(std::size_t(n) * ns + 1);
+  cmww(j, 1, ns, c.data(), nrc, d.data(), n, 2);
+  for (int o = 1; o <= ns; ++o)
+    for (int e = 1; e <= n; ++e) {
+      const cplx want = l1[e + std::size_t(o - 1) * n];
+      const cplx got = e <= nrc ? c[e + std::size_t(o - 1) * nrc] : d[(e - nrc) + std::size_t(o - 1) * n];
+      EXPECT_EQ(got, want) << e << "," << o;
+    }
+  // Patch sources: layout 0 of cmsw and cmss is the transpose of layout 1.
+  const int np = data.npat;
+  std::vector<cplx> s1(std::size_t(2 * np) * n + 1), s0(s1.size());
+  std::vector<cplx> w1(std::size_t(n) * n + 1), w0(w1.size());
+  cmsw(1, np, 1, ns, s1.data(), w1.data(), 0, 2 * np, 1);
+  cmsw(1, np, 1, ns, s0.data(), w0.data(), 0, ns, 0);
+  for (int o = 1; o <= ns; ++o)
+    for (int e = 1; e <= 2 * np; ++e)
+      EXPECT_EQ(s0[o + std::size_t(e - 1) * ns], s1[e + std::size_t(o - 1) * 2 * np]);
+  std::vector<cplx> q1(std::size_t(2 * np) * 2 * np + 1), q0(q1.size());
+  cmss(1, np, 2, 2 * np, q1.data(), 2 * np, 1);
+  cmss(1, np, 2, 2 * np, q0.data(), 2 * np, 0);
+  for (int o = 1; o <= 2 * np - 1; ++o)
+    for (int e = 1; e <= 2 * np; ++e)
+      EXPECT_EQ(q0[o + std::size_t(e - 1) * 2 * np], q1[e + std::size_t(o - 1) * 2 * np]);
+}
+
 // Loads enter only the column of a loaded first-cell segment's own
 // observation point, at the rows of the basis functions with a piece on it,
 // by minus (current of that piece at the centre) times zseg; a loaded
