@@ -201,6 +201,73 @@ TEST(Connect, KindsSurviveClearingAndDirectCodes) {
   EXPECT_EQ(end_segment(2, 1), -1);
 }
 
+// A model that continues a stored one: stored segments 1..ns and patches
+// 1..np are in the blocks already, new ones follow.
+void stored_model(int ns, int np) {
+  data.nsegg = data.nseg = ns;
+  data.nsegn = ns + 1;
+  data.npatg = data.npat = np;
+  data.npatn = np + 1;
+  data.nsegc = data.nseg;
+  data.npatc = data.npat;
+  data.isymfl = 0;
+}
+
+TEST(ConnectStored, NewWiresListTheStoredPartsTheyTouch) {
+  // Stored: two wires end to end and one patch. New: a wire from the end of
+  // stored segment 2 and a wire ending on the stored patch's centre.
+  clear_structure();
+  wire(0, 0, 0, 1, 0, 0, 0.001, 1, 1, 1, 1);
+  wire(1, 0, 0, 2, 0, 0, 0.001, 1, 1, 1, 1);
+  patch(0, 2, 5, 0, 0, 6, 0, 0, 6, 1, 0, 0, 0, 0);
+  for (int i = 1; i <= 2; ++i) set_end(i, 1, EndKind::free, 0), set_end(i, 2, EndKind::free, 0);
+  stored_model(2, 1);
+  wire(2, 0, 0, 2, 1, 0, 0.001, 1, 1, 1, 2);
+  wire(5.5, 0.5, 1, 5.5, 0.5, 0, 0.001, 1, 1, 1, 3);
+  data.nsegc = data.nseg;
+  stops_throw_for_tests(true);
+  report_capture_begin();
+  conect(0);
+  report_capture_text();
+  stops_throw_for_tests(false);
+  ASSERT_EQ(segj.nscn, 1);
+  EXPECT_EQ(segj.iscn[1], 2);
+  EXPECT_EQ(data.iscpos[2], 1);
+  EXPECT_EQ(data.iscpos[1], 0);
+  ASSERT_EQ(segj.npcn, 1);
+  EXPECT_EQ(segj.ipcn[1], 1);
+  // The stored patch stays (centre z 10000); its pieces are patches 2..5 and
+  // the new wire's end names the first of them.
+  EXPECT_EQ(data.npat, 5);
+  EXPECT_EQ(data.segz[data.ldim], 10000.0);
+  EXPECT_EQ(data.iend2[4], 10002);
+  EXPECT_EQ(end_patch(4, 2), 2);
+  clear_structure();
+}
+
+TEST(ConnectStored, MoreThanTenStoredPatchesStop) {
+  clear_structure();
+  for (int p = 0; p < 11; ++p) patch(0, 2, 3 * p, 0, 0, 3 * p + 1, 0, 0, 3 * p + 1, 1, 0, 0, 0, 0);
+  stored_model(0, 11);
+  for (int p = 0; p < 11; ++p) wire(3 * p + 0.5, 0.5, 1, 3 * p + 0.5, 0.5, 0, 0.001, 1, 1, 1, 1);
+  data.nsegc = data.nseg;
+  stops_throw_for_tests(true);
+  report_capture_begin();
+  int status = -1;
+  try {
+    conect(0);
+  } catch (const RunStopped& s) {
+    status = s.status;
+  }
+  const std::string text = report_capture_text();
+  stops_throw_for_tests(false);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(testing::last_line(text),
+            " ERROR - NO. NEW SEGMENTS CONNECTED TO N.G.F. SEGMENTS OR PATCHES EXCEEDS LIMIT OF   10");
+  EXPECT_EQ(segj.npcn, 10);  // nothing stored past the list
+  clear_structure();
+}
+
 // ---- Grid search against the plain search ---------------------------------
 
 struct Snapshot {

@@ -127,6 +127,23 @@ TEST(GeometryMessages, EveryFatalMessage) {
   }
 }
 
+TEST(GeometryDeck, ReadThroughTheCardParser) {
+  // Lower-case mnemonic, commas, an empty field between commas and a "!"
+  // comment: a grounded wire, a junction of three ends, a patch.
+  const auto r = testing_support::run_deck(
+      testing_support::fixture("structure/decks/junction_ground_patch.deck"), "geom_deck_parser");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const char* lines[] = {
+      "   TOTAL SEGMENTS USED=   12     NO. SEG. IN A SYMMETRIC CELL=   12     SYMMETRY FLAG=  0",
+      "   TOTAL PATCHES USED=    1      NO. PATCHES IN A SYMMETRIC CELL=    1",
+      "     1         4   -5   -9",
+      "     1   0.00000   0.00000   0.12500   0.25000   90.00000   0.00000   0.00100     1    1    2      1",
+      "    12   0.00000   0.87500   1.00000   0.25000    0.00000  90.00000   0.00100    11   12    0      3",
+  };
+  for (const char* l : lines)
+    EXPECT_NE(("\n" + r.report).find("\n" + std::string(l) + "\n"), std::string::npos) << l << "\n" << r.report;
+}
+
 TEST(GeometryMessages, EchoFollowsTheCardError) {
   const auto o = run_geometry_report({"GC 0 0 1 0.001 0.002"});
   const std::string t = o.text;
