@@ -10,6 +10,7 @@
 #include "matrix/field_reference.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
+#include "matrix/wire_kernels.h"
 
 namespace {
 
@@ -392,6 +393,55 @@ TEST(Hsflx, MatchesElementQuadrature) {
     EXPECT_EQ(mc, hc);
     EXPECT_EQ(ms, -hs);
   }
+}
+
+// Straight above the source centre the reflection-coefficient image is the
+// perfect image scaled by (1 - zsurf)/(1 + zsurf), every component alike.
+TEST(Ground, NormalIncidenceCoefficient) {
+  const cplx zs = 1.0 / std::sqrt(cplx(4.0, -3.0));
+  const cplx rc = (1.0 - zs) / (1.0 + zs);
+  for (const Vec& d : {Vec{0.0, 0.0, 1.0}, Vec{1.0, 0.0, 0.0}, Vec{0.5, 0.3, 0.7}}) {
+    for (double rkh : {1e6, 0.1}) {
+      free_space();
+      load_source({0.2, -0.1, 0.15}, d, 0.05, 0.001, rkh);
+      const Vec p{0.2, -0.1, 0.4};
+      const Nine f = e_at(p);
+      perfect_ground();
+      const Nine g = e_at(p);
+      reflection_ground(zs);
+      const Nine r = e_at(p);
+      for (int t = 0; t < 3; ++t) {
+        const cplx want[3] = {f.f[t][0] + rc * (g.f[t][0] - f.f[t][0]),
+                              f.f[t][1] + rc * (g.f[t][1] - f.f[t][1]),
+                              f.f[t][2] + rc * (g.f[t][2] - f.f[t][2])};
+        // Same image values, one complex scaling: rounding only.
+        EXPECT_LE(diff3(r.f[t], want), 1e-13 * norm3(f.f[t]) + 1e-300) << t;
+      }
+    }
+  }
+}
+
+// With the extended kernel efld reads the end conditions from dataj: the
+// result is ekscx's, turned into x, y, z.
+TEST(Efld, ExtendedKernelUsesEndConditions) {
+  free_space();
+  const Vec d = unit({0.0, 0.6, 0.8});
+  load_source({0.0, 0.0, 0.0}, d, 0.1, 0.004, 1e6);
+  dataj.iexk = 1;
+  dataj.kend1_tan2yj.set_int(2);
+  dataj.kend2_tan2zj.set_int(0);
+  // A point at axial 0.03 and radial 0.01 along (1, 0, 0).
+  const Nine e = e_at({0.01, 0.03 * d.y, 0.03 * d.z});
+  cplx ezs, ers, ezc, erc, ezk, erk;
+  orv::ekscx(0.004, 0.1, 0.03, 0.01, kk, 1, 2, 0, ezs, ers, ezc, erc, ezk, erk);
+  const cplx want[3][3] = {{erk, ezk * d.y, ezk * d.z},
+                           {ers, ezs * d.y, ezs * d.z},
+                           {erc, ezc * d.y, ezc * d.z}};
+  for (int t = 0; t < 3; ++t)
+    EXPECT_LE(diff3(e.f[t], want[t]), 1e-12 * norm3(want[t])) << t;  // rounding of the geometry
+  dataj.kend1_tan2yj.set_int(0);
+  const Nine e0 = e_at({0.01, 0.03 * d.y, 0.03 * d.z});
+  EXPECT_GT(diff3(e0.f[1], e.f[1]), 1e-6 * norm3(e.f[1]));  // end 1's form matters
 }
 
 // The Sommerfeld branch hands the observation point and the method to the
