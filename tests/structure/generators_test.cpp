@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/blocks.h"
+#include "geometry_decks.h"
 #include "structure/geometry.h"
 
 namespace orv {
@@ -223,6 +224,19 @@ TEST(Subph, InPlaceAndStored) {
   EXPECT_EQ(data.npat, 9);
   EXPECT_EQ(data.segz[pidx(5)], 10000.0);
   EXPECT_NEAR(data.segx[pidx(6)], 5.75, 1e-15);
+}
+
+TEST(Patch, ContinuationStrip) {
+  // A rectangle continued by a rectangle and a quadrilateral: each new patch
+  // takes the previous corners 4 and 3 as its corners 1 and 2.
+  testing::run_geometry({"SP 0 1 0 0 0 1 0 0", "SC 0 0 1 1 0", "SC 0 1 1 2 0", "SC 0 3 1 3 0 0 3 0", "GE 0"});
+  ASSERT_EQ(data.npat, 3);
+  const double want[3][2] = {{0.5, 0.5}, {0.5, 1.5}, {0.5, 2.5}};
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_NEAR(data.segx[pidx(p)], want[p - 1][0], 1e-15);
+    EXPECT_NEAR(data.segy[pidx(p)], want[p - 1][1], 1e-15);
+    EXPECT_NEAR(parea(pidx(p)), 1.0, 1e-15);
+  }
 }
 
 }  // namespace
