@@ -239,12 +239,15 @@ TEST(Excitation, CurrentSourceIsTheFieldOfAHertzianDipole) {
 TEST(Excitation, CurrentSourceAtASegmentCentreAndOnItsAxis) {
   reset_structure();
   add_segment(0.1, 0.2, 0.3, 0, 0, 1, 0.05, 0.001);
-  add_segment(0.1 + 0.5 * std::cos(0.3), 0.2 + 0.5 * std::sin(0.3), 0.3, std::cos(0.3),
-              std::sin(0.3), 0, 0.05, 0.001);
+  // On the element's axis at a distance where rounding makes cos(theta)
+  // exceed 1 by one unit in the last place.
+  const double beta = 0.2177, dist = 0.37;
+  add_segment(0.1 + dist * std::cos(beta), 0.2 + dist * std::sin(beta), 0.3, std::cos(beta),
+              std::sin(beta), 0, 0.05, 0.001);
   const double t1[3] = {1, 0, 0}, t2[3] = {0, 1, 0};
   add_patch(0.1, 0.2, 0.3, t1, t2, 0.01);
   for (int k = 1; k <= 4; ++k) vec[k] = cplx(5.0, -5.0);
-  etmns(0.1, 0.2, 0.3, 0.0, 0.3, 0.01, 4, vec);
+  etmns(0.1, 0.2, 0.3, 0.0, beta, 0.01, 4, vec);
   EXPECT_EQ(vec[1], 0.0);
   EXPECT_EQ(vec[3], 0.0);
   EXPECT_EQ(vec[4], 0.0);
