@@ -13,12 +13,13 @@
 // sin(el + s) and sin(el - s) are formed from sin s, cos s and the
 // direction-independent sin el, cos el, which are kept per segment and
 // refreshed whenever the segment's length changes; a call therefore costs two
-// sine-cosine pairs per segment and pass.
+// sine-cosine pairs per segment and pass (sincos_fast, trig.h).
 #include "fields/far_field.h"
 
 #include <cmath>
 
 #include "common/blocks.h"
+#include "fields/trig.h"
 
 namespace orv {
 
@@ -56,7 +57,8 @@ inline cplx seg_amp(int i, double ux, double uy, double uz, double extra_phase) 
   const double el = pi * len;
   const double om = -(ux * data.segdx[i] + uy * data.segdy[i] + uz * angl.segdz[i]);
   const double s = el * om;
-  const double ss = std::sin(s), cs = std::cos(s);
+  double ss, cs;
+  sincos_fast(s, ss, cs);
   const double top = s + el;
   const double bot = el - s;
   const double a = (std::fabs(om) < small) ? el * (2.0 - om * om * el * el / 3.0)
@@ -73,7 +75,8 @@ inline cplx seg_amp(int i, double ux, double uy, double uz, double extra_phase) 
   const double ti = a * crnt.cai[i] - b * crnt.cbr[i] + c * crnt.cci[i];
   const double psi =
       tp * (ux * data.segx[i] + uy * data.segy[i] + uz * data.segz[i]) + extra_phase;
-  const double cp = std::cos(psi), sp = std::sin(psi);
+  double sp, cp;
+  sincos_fast(psi, sp, cp);
   return cplx(tr * cp - ti * sp, tr * sp + ti * cp);
 }
 
@@ -114,7 +117,9 @@ void fflds(double rox, double roy, double rrz, const cplx* cpat,
   for (int p = 1; p <= data.npat; ++p) {
     const int i = ldim + 1 - p;
     const double arg = tp * (rox * data.segx[i] + roy * data.segy[i] + rrz * data.segz[i]);
-    const cplx ct = parea(i) * cplx(std::cos(arg), std::sin(arg));
+    double sa, ca;
+    sincos_fast(arg, sa, ca);
+    const cplx ct(parea(i) * ca, parea(i) * sa);
     const std::int64_t k = 3 * std::int64_t(p);
     ex += ct * cpat[k - 2];
     ey += ct * cpat[k - 1];
