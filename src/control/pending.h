@@ -21,14 +21,20 @@ namespace orv {
 void cmngf(cplx* cb, cplx* cc, cplx* cd, int nrb, int neq, int neq2, double rkh, int iexk);
 void facgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* cx, int* ipiv, int* ix,
            int nsegc, int nsegg, int npatc, int npatg, int neq, int neq2);
-// Writes the numerical Green's function file (WG card).
+// Writes the numerical Green's function file (WG card). Until it lands the
+// WG card stops the run (card_wg in control_cards.cpp); its owner replaces
+// that stop by compute(Runner::write_ngf).
 void gfout();
 
 // ---- Ground and coupling ----------------------------------------------------
 
 // Sommerfeld interpolation grids for the ground (fmhz MHz, epr, sig mhos/m).
+// Until it lands a GN card with I1 = 2 stops the run (card_gn in
+// control_cards.cpp); its owner removes that stop.
 void pildu(double fmhz, double epr, double sig);
-// Maximum coupling between the CP segments, after each excitation.
+// Maximum coupling between the CP segments, after each excitation. Until it
+// lands compute() refuses a run with CP segments (sequence.cpp); its owner
+// removes that stop.
 void couple(cplx* cur, double wlam);
 
 }  // namespace orv
