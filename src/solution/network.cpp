@@ -112,7 +112,12 @@ void asymmetry_report(const SolveArgs& a) {
   int s1 = 0, s2 = 0;
   for (int i = 2; i <= n; ++i) {
     for (int j = 1; j < i; ++j) {
-      const double v = std::abs((ps.m(i, j) - ps.m(j, i)) / ps.m(i, j));
+      // Relative to A(i, j); a pair that does not couple at all (A(i, j) = 0,
+      // crossed wires by symmetry, say) is measured against A(j, i) instead,
+      // and counts as symmetric when both vanish, rather than giving 0/0.
+      const cplx aij = ps.m(i, j), aji = ps.m(j, i);
+      const cplx ref = aij != 0.0 ? aij : aji;
+      const double v = ref != 0.0 ? std::abs((aij - aji) / ref) : 0.0;
       sum += v * v;
       if (v >= amax) {
         amax = v;

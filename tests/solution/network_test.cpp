@@ -321,6 +321,24 @@ TEST(Network, PortTableWithoutSourcesAndWithNetnp) {
   netcx.netnp = 1;
 }
 
+// Ports that do not couple at all are symmetric, not 0/0.
+TEST(Network, AsymmetryOfUncoupledPortsIsZero) {
+  set_structure(false);
+  store_cards({{1, 1, 2, {1e-3, 0, 0, 0, 1e-3, 0}}});
+  vsorc.naf = 1;
+  vsorc.iaf[1] = 3;
+  vsorc.vaf[1] = 1.0;
+  netcx.netok = 0;
+  netcx.iasym = 1;
+  cplx ecur[N + 1] = {};
+  report_capture_begin();
+  netwk_with(hand_solver, nullptr, ecur);
+  const std::string text = report_capture_text();
+  EXPECT_NE(text.find("ADMITTANCE MATRIX IS 0.000E+00"), std::string::npos) << text;
+  EXPECT_NE(text.find("RMS RELATIVE ASYMMETRY IS 0.000E+00"), std::string::npos) << text;
+  netcx.iasym = 0;
+}
+
 // 257 distinct port segments: the limit stops the run before any port is
 // stored past the arrays.
 TEST(NetworkDeathTest, TooManyPortsStops) {
