@@ -146,6 +146,33 @@ TEST(DeckRun, NearFieldOnTheWireMeetsTheBoundaryCondition) {
   EXPECT_LE(ez[1], 1e-3 * applied);
 }
 
+TEST(DeckRun, CurrentElementGainsDoNotDependOnFrequency) {
+  // A dipole excited by a current element of moment 0.001 A m, and the
+  // same structure in wavelengths at half the frequency: the element's
+  // power 394.51 (M/wlam)^2 scales as the induced field squared, so the
+  // gain columns print the same.
+  int status = 0;
+  const std::string a = run_deck("element_1m.dck", status);
+  EXPECT_EQ(status, 0);
+  const std::string b = run_deck("element_2m.dck", status);
+  EXPECT_EQ(status, 0);
+  auto gains = [](const std::string& text) {
+    std::string g;
+    const std::size_t p = text.find("- - - RADIATION PATTERNS - - -");
+    if (p == std::string::npos) return g;
+    for (const std::string& l : lines_of(text.substr(p))) {
+      if (l.size() == 120) g += l.substr(0, 44) + "\n";
+    }
+    return g;
+  };
+  const std::string ga = gains(a);
+  ASSERT_FALSE(ga.empty()) << a;
+  EXPECT_EQ(ga, gains(b));
+  const std::vector<double> t = total_gains(a);
+  ASSERT_EQ(t.size(), 19u);
+  EXPECT_GT(t[9], -100.0);  // broadside: a real gain, not the floor
+}
+
 TEST(DeckRun, CrossedDipolesInQuadrature) {
   // x and y dipoles 0.002 wavelength apart in z, fed with 1 and +j (then
   // -j) volts, seen along +z: E phi leads E theta by 90 degrees, LEFT; lags,
