@@ -7,7 +7,6 @@
 #include "common/blocks.h"
 #include "common/numeric.h"
 #include "common/report.h"
-#include "solution/pending.h"
 
 namespace orv {
 namespace {

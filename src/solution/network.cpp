@@ -12,7 +12,6 @@
 #include "common/report.h"
 #include "solution/coefficients.h"
 #include "solution/incore_solve.h"
-#include "solution/pending.h"
 
 namespace orv {
 namespace {
