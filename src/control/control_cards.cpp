@@ -199,6 +199,10 @@ bool card_xq(const ControlCard& c) {
     req.iflow = req.iflow < 8 ? 7 : 11;
     return true;
   }
+  // A standard pattern request right after a plain XQ would find the card
+  // kind of that XQ (7), which skips near fields and pattern, and so print
+  // nothing; it is a pattern request, so it runs as one.
+  if (req.iflow == 7) req.iflow = 11;
   gnd.ifarp = 0;
   fpat.rdist = 0.0;
   fpat.idgd = fpat.idga = fpat.idgn = fpat.idgx = 0;

@@ -62,6 +62,9 @@ const Case kCases[] = {
     // A second plain XQ finds nothing left to do.
     {"xq_after_xq", kDipole, "EX 0 1 3 0 1;XQ;XQ;EN",
      "EX XQ F299.8 load free fill cur power XQ EN end"},
+    // A standard pattern request after a plain XQ computes that pattern.
+    {"xq_pattern_after_xq", kDipole, "EX 0 1 3 0 1;XQ;XQ 1;EN",
+     "EX XQ F299.8 load free fill cur power XQ pattern EN end"},
     // LD, LD adds two loads; an LD after another card starts a new list.
     {"loading_groups", kDipole, "LD 4 1 1 1 10;LD 4 1 2 2 20;EX 0 1 3 0 1;XQ;LD 4 1 3 3 30;XQ;EN",
      "LD LD EX XQ F299.8 load ld ld free fill cur power LD XQ load ld free fill cur power "
