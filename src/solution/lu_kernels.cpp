@@ -28,30 +28,27 @@ alignas(64) cplx bpack[KC * NC];
 // the MR real parts then the MR imaginary parts of column p; rows past mc
 // are zero.
 void pack_a(std::int64_t mc, std::int64_t kc, const cplx* a, std::int64_t lda) {
-  double* dst = apack;
-  for (std::int64_t i0 = 0; i0 < mc; i0 += MR) {
-    const int mr = int(std::min<std::int64_t>(MR, mc - i0));
-    if (mr == MR) {
-      for (std::int64_t p = 0; p < kc; ++p) {
-        const double* col = reinterpret_cast<const double*>(a + p * lda + i0);
-        dst[0] = col[0];
-        dst[1] = col[2];
-        dst[2] = col[4];
-        dst[3] = col[6];
-        dst[4] = col[1];
-        dst[5] = col[3];
-        dst[6] = col[5];
-        dst[7] = col[7];
-        dst += 2 * MR;
-      }
-    } else {
-      for (std::int64_t p = 0; p < kc; ++p) {
-        const cplx* col = a + p * lda + i0;
-        for (int i = 0; i < MR; ++i) {
-          dst[i] = i < mr ? col[i].real() : 0.0;
-          dst[MR + i] = i < mr ? col[i].imag() : 0.0;
-        }
-        dst += 2 * MR;
+  const std::int64_t full = mc / MR;
+  const int rest = int(mc - full * MR);
+  const std::int64_t strip = kc * 2 * MR;  // doubles per strip
+  // Column by column, so the source is read in order.
+  for (std::int64_t p = 0; p < kc; ++p) {
+    const double* col = reinterpret_cast<const double*>(a + p * lda);
+    double* dst = apack + p * 2 * MR;
+    for (std::int64_t s = 0; s < full; ++s, col += 2 * MR, dst += strip) {
+      dst[0] = col[0];
+      dst[1] = col[2];
+      dst[2] = col[4];
+      dst[3] = col[6];
+      dst[4] = col[1];
+      dst[5] = col[3];
+      dst[6] = col[5];
+      dst[7] = col[7];
+    }
+    if (rest > 0) {
+      for (int i = 0; i < MR; ++i) {
+        dst[i] = i < rest ? col[2 * i] : 0.0;
+        dst[MR + i] = i < rest ? col[2 * i + 1] : 0.0;
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <cstdint>
 #include <utility>
@@ -40,6 +41,13 @@ double cpu_seconds() {
 // L(j) it would have met. The L' form is made in place for the duration of one
 // lfactr call and undone before it returns, so the blocks written to the files
 // are as the step-by-step elimination leaves them.
+
+// The first elimination step of the current facio call whose pivot was zero
+// or not finite, with its mode (0 when none): such a column has no valid
+// multipliers, and the caller stops rather than solve with them.
+int breakdown_step = 0;
+int breakdown_mode = 0;
+int current_mode = 0;
 
 struct Pair {
   cplx* cm;       // the store, 1-based
@@ -118,6 +126,10 @@ void factor_base(const Pair& b, int c, int ce) {
       x[i] = cplx(xr * rr - xi * ri, xr * ri + xi * rr);
     }
     if (dmax < 1e-10) report("(1H ,6HPIVOT(,I3,2H)=,1P,E16.8)", {gr - 1, dmax});
+    if ((!(mag2 > 0.0) || !std::isfinite(mag2)) && breakdown_step == 0) {
+      breakdown_step = gr;
+      breakdown_mode = current_mode;
+    }
     for (int q = c; q < r; ++q) std::swap(b.col(q)[gr], b.col(q)[piv]);
   }
 }
@@ -177,10 +189,12 @@ void facio(cplx* cm, int nrow, int nop, int* ix, int iu1, int iu2, int iu3, int 
   const int nbm = nbsub - 1;
   assert(nbsub >= 2);
   double time = 0.0;
+  breakdown_step = breakdown_mode = 0;
   rec_rewind(iu1);
   rec_rewind(iu2);
   for (int k = 1; k <= nop; ++k) {
     int* ixk = &ix[std::int64_t(nrow) * (k - 1)];
+    current_mode = k;
     int ifile3 = iu1, ifile4 = iu3;
     for (int ixblk1 = 1; ixblk1 <= nbm; ++ixblk1) {
       rec_rewind(iu3);
@@ -210,6 +224,11 @@ void facio(cplx* cm, int nrow, int nop, int* ix, int iu1, int iu2, int iu3, int 
   rec_rewind(iu3);
   rec_rewind(iu4);
   report("(35H CP TIME TAKEN FOR FACTORIZATION = ,1P,E12.5)", {time});
+}
+
+int facio_breakdown(int& mode) {
+  mode = breakdown_mode;
+  return breakdown_step;
 }
 
 void lunscr(cplx* cm, int nrow, int nop, int* ipiv, const int* ix, int iu2, int iu3, int iu4) {

@@ -26,6 +26,10 @@ namespace orv {
 // time spent in lfactr.
 void facio(cplx* cm, int nrow, int nop, int* ix, int iu1, int iu2, int iu3, int iu4);
 
+// The first step of the last facio call whose pivot was zero or not finite
+// (its multipliers are undefined), and in mode its mode; 0 when none.
+int facio_breakdown(int& mode);
+
 // Eliminates the pair of blocks in the buffer: block ixblk1 (first half) and
 // block ixblk2 > ixblk1 (second half). ixk is the mode's part of ix.
 void lfactr(cplx* cm, int nrow, int ixblk1, int ixblk2, int* ixk);

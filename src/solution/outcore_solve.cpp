@@ -17,9 +17,9 @@ namespace {
 
 using i64 = std::int64_t;
 
-// A mode matrix of case 4 that LAPACK cannot factor (or that holds
-// non-finite elements): name the equation and stop rather than hand NaN
-// currents on as a result.
+// A mode matrix that cannot be factored (a zero pivot, or non-finite
+// elements): name the equation and stop rather than hand NaN currents on as
+// a result.
 [[noreturn]] void singular_mode(int eq, int mode, int nop) {
   report("(/,' ERROR - INTERACTION MATRIX IS SINGULAR: FACTORIZATION BROKE DOWN AT EQUATION',"
          "I7)",
@@ -54,8 +54,10 @@ void factrs_file(int npeq, int neq, cplx* cm, int* ipiv, int* ix, int iun1, int 
                  int iun4) {
   const Matpar& m = matpar;
   const int nop = neq / npeq;
+  int mode = 0;
   if (m.icasm == 3) {
     facio(cm, neq, nop, ix, iun1, iun2, iun3, iun4);
+    if (const int step = facio_breakdown(mode)) singular_mode(step, mode, nop);
     lunscr(cm, neq, nop, ipiv, ix, iun2, iun3, iun4);
     return;
   }
@@ -90,6 +92,7 @@ void factrs_file(int npeq, int neq, cplx* cm, int* ipiv, int* ix, int iun1, int 
   }
   rec_rewind(iun1);
   facio(cm, npeq, nop, ix, iun1, iun2, iun3, iun4);
+  if (const int step = facio_breakdown(mode)) singular_mode(step, mode, nop);
   lunscr(cm, npeq, nop, ipiv, ix, iun2, iun3, iun4);
 }
 

@@ -260,3 +260,32 @@ TEST_F(OutcoreLu, SmallPivotWritesThePivotLine) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A zero column leaves a zero pivot: the elimination reports it (PIVOT line
+// with |pivot|^2 = 0) and records the step and mode, so that the caller stops
+// instead of solving with undefined multipliers.
+TEST_F(OutcoreLu, ZeroPivotIsRecordedWithItsStepAndMode) {
+  std::mt19937 rng(11);
+  std::vector<Mat> mats = {random_matrix(7, rng), random_matrix(7, rng)};
+  for (int i = 1; i <= 7; ++i) mats[1](i, 4) = 0.0;
+  report_capture_begin();
+  factor(mats, 3);
+  const std::string rep = report_capture_text();
+  EXPECT_NE(rep.find(" PIVOT(  3)=  0.00000000E+00\n"), std::string::npos) << rep;
+  int mode = 0;
+  EXPECT_EQ(facio_breakdown(mode), 4);
+  EXPECT_EQ(mode, 2);
+
+  close_units();
+  mats[1] = random_matrix(7, rng);
+  report_capture_begin();
+  factor(mats, 3);
+  report_capture_text();
+  EXPECT_EQ(facio_breakdown(mode), 0);
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Out-of-core against in-core factorisation of one 4000-unknown structure:
+# orvsolve-3000 (store of 9e6 elements: four column blocks on scratch files,
+# storage case 3) and orvsolve-5000 (the whole matrix in core, LAPACK). The
+# FACTOR times come from each report's MATRIX TIMING line; the out-of-core
+# run also reports the CPU time spent in the block eliminations alone.
+# Prints both and their ratio; the goal is a ratio of at most 2.
+#
+# usage: bench/outcore_bench.sh [build-dir]      (default: build-bench)
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$src/build-bench}
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF >/dev/null
+cmake --build "$build" -j4 --target orvsolve-3000 orvsolve-5000 >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# A straight wire of 20 wavelengths in 4000 segments, fed at its centre.
+cat > d4000.deck <<'EOF'
+CM out-of-core factorisation benchmark, 4000 segments
+CE
+GW 1 4000 0 0 -10 0 0 10 0.0005
+GE 0
+EX 0 1 2000 0 1.0 0.0
+FR 0 1 0 0 299.8 0
+XQ
+EN
+EOF
+
+factor_time() {  # report -> FACTOR seconds
+  grep 'FACTOR=' "$1" | head -1 | sed -E 's/.*FACTOR= *([0-9.]+) SEC.*/\1/'
+}
+
+for p in 3000 5000; do
+  mkdir -p run$p
+  (cd run$p && "$build/orvsolve-$p" ../d4000.deck out.txt > /dev/null)
+done
+grep -q 'MATRIX FILE STORAGE' run3000/out.txt || { echo "orvsolve-3000 did not go out of core"; exit 1; }
+if grep -q 'MATRIX FILE STORAGE' run5000/out.txt; then echo "orvsolve-5000 did not stay in core"; exit 1; fi
+
+out=$(factor_time run3000/out.txt)
+in=$(factor_time run5000/out.txt)
+elim=$(grep 'CP TIME TAKEN FOR FACTORIZATION' run3000/out.txt | sed -E 's/.*= *//')
+awk -v o="$out" -v i="$in" -v e="$elim" 'BEGIN{
+  printf "N = 4000  out of core (orvsolve-3000) FACTOR = %.3f s (eliminations %.3f s)\n", o, e;
+  printf "          in core     (orvsolve-5000) FACTOR = %.3f s\n", i;
+  printf "ratio out/in = %.2f   (goal <= 2)\n", (i > 0 ? o / i : 0)
+}'
