@@ -143,6 +143,45 @@ void finite_range_fields() {
   }
 }
 
+// Polarisation ellipse of the field (E theta, E phi) given by squared
+// magnitudes, magnitudes and phases (degrees).
+struct Ellipse {
+  double emajr2 = 0.0, eminr2 = 0.0;  // squared major and minor axes
+  double axrat = 0.0;                 // minor / major
+  double tilta = 0.0;                 // tilt of the major axis from theta_hat (degrees)
+  const char* isens = hblk;           // LINEAR, RIGHT, LEFT or blank (no field)
+};
+
+Ellipse ellipse(double ethm2, double ethm, double etha, double ephm2, double ephm,
+                double epha) {
+  Ellipse e;
+  if (!(ethm2 > 1e-20 || ephm2 > 1e-20)) return e;
+  // Phase of E phi relative to E theta, folded into -180..180.
+  double dfaz = epha - etha;
+  const double dfaz2 = epha < 0.0 ? dfaz + 360.0 : dfaz - 360.0;
+  if (std::fabs(dfaz2) < std::fabs(dfaz)) dfaz = dfaz2;
+  const double cdfaz = std::cos(dfaz * ta);
+  double tstor1 = ethm2 - ephm2;
+  double tstor2 = 2.0 * cdfaz * ethm * ephm;
+  const double tilt = 0.5 * atgn2(tstor2, tstor1);
+  const double stilt = std::sin(tilt);
+  tstor1 = tstor1 * stilt * stilt;
+  tstor2 = tstor2 * stilt * std::cos(tilt);
+  e.emajr2 = ethm2 + (tstor2 - tstor1);
+  e.eminr2 = ephm2 + (tstor1 - tstor2);
+  if (e.eminr2 < 0.0) e.eminr2 = 0.0;
+  e.axrat = std::sqrt(e.eminr2 / e.emajr2);
+  e.tilta = td * tilt;
+  if (e.axrat <= 1e-5) {
+    e.isens = hpol[0];
+  } else if (dfaz > 0.0) {
+    e.isens = hpol[2];
+  } else {
+    e.isens = hpol[1];
+  }
+  return e;
+}
+
 void normalised_table(std::int64_t nstore, double gmax) {
   const int idgn = fpat.idgn;
   const double gnm = (std::fabs(fpat.gnorm) > 1e-20) ? fpat.gnorm : gmax;
@@ -255,33 +294,8 @@ void rdpat() {
       const double ephm = std::sqrt(ephm2);
       const double epha = cang(eph);
 
-      // Polarisation ellipse from the two components.
-      double tilta = 0.0, emajr2 = 0.0, eminr2 = 0.0, axrat = 0.0;
-      const char* isens = hblk;
-      if (ethm2 > 1e-20 || ephm2 > 1e-20) {
-        double dfaz = epha - etha;
-        const double dfaz2 = epha < 0.0 ? dfaz + 360.0 : dfaz - 360.0;
-        if (std::fabs(dfaz2) < std::fabs(dfaz)) dfaz = dfaz2;
-        const double cdfaz = std::cos(dfaz * ta);
-        double tstor1 = ethm2 - ephm2;
-        double tstor2 = 2.0 * cdfaz * ethm * ephm;
-        const double tilt = 0.5 * atgn2(tstor2, tstor1);
-        const double stilt = std::sin(tilt);
-        tstor1 = tstor1 * stilt * stilt;
-        tstor2 = tstor2 * stilt * std::cos(tilt);
-        emajr2 = ethm2 + (tstor2 - tstor1);
-        eminr2 = ephm2 + (tstor1 - tstor2);
-        if (eminr2 < 0.0) eminr2 = 0.0;
-        axrat = std::sqrt(eminr2 / emajr2);
-        tilta = td * tilt;
-        if (axrat <= 1e-5) {
-          isens = hpol[0];
-        } else if (dfaz > 0.0) {
-          isens = hpol[2];
-        } else {
-          isens = hpol[1];
-        }
-      }
+      const Ellipse pol = ellipse(ethm2, ethm, etha, ephm2, ephm, epha);
+      const double emajr2 = pol.emajr2, eminr2 = pol.eminr2;
       const double gnmj = db10(gcon * emajr2);
       const double gnmn = db10(gcon * eminr2);
       const double gnv = db10(gcon * ethm2);
@@ -305,12 +319,12 @@ void rdpat() {
       }
 
       if (idga != 0) {
-        const double prad = gcop * (ethm2 + ephm2);
+        const double gpow = gcop * (ethm2 + ephm2);  // power gain
         const double tlow = kth == 1 ? thr : thr - dth2;
         const double thigh = kth == fpat.nthp ? thr : thr + dth2;
         double da = std::fabs(delph * (std::cos(tlow) - std::cos(thigh)));
         if (kph == 1 || kph == fpat.nphp) da *= 0.5;
-        pint += da * prad;
+        pint += da * gpow;
         if (idga == 2) continue;
       }
 
@@ -330,9 +344,9 @@ void rdpat() {
       it.emplace_back(g1);
       it.emplace_back(g2);
       it.emplace_back(gtot);
-      it.emplace_back(axrat);
-      it.emplace_back(tilta);
-      it.emplace_back(std::string_view(isens, 6));
+      it.emplace_back(pol.axrat);
+      it.emplace_back(pol.tilta);
+      it.emplace_back(std::string_view(pol.isens, 6));
       it.emplace_back(pm_t);
       it.emplace_back(pa_t);
       it.emplace_back(pm_p);
