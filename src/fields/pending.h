@@ -9,7 +9,9 @@ namespace orv {
 
 // Field at finite range over ground (RP mode 1): horizontal distance rho,
 // azimuth phi (radians), height zh (wavelengths); theta, phi and radial
-// components out. Until it is built, rdpat refuses mode 1 itself.
+// components out. Until it is built, rdpat refuses mode 1 with a report line
+// and a stop (pattern.cpp, finite_range_available: set it true when gfld
+// lands, with this entry deleted).
 void gfld(double rho, double phi, double zh, cplx& eth, cplx& eph, cplx& erd,
           cplx zsg, int kgnd);
 
