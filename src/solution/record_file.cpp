@@ -74,7 +74,7 @@ Unit& unit(int nunit) {
   Unit& u = units[nunit];
   if (u.fd < 0) {
     if (nunit >= 11 && nunit <= 16) {
-      if (!rec_open(nunit, scratch_file_name(nunit), RecOpen::replace))
+      if (!rec_open(nunit, scratch_file_name(nunit), RecOpen::scratch))
         fail_unit(nunit, "cannot create scratch file", errno);
     } else {
       u.path = "(not open)";
@@ -121,6 +121,7 @@ bool rec_open(int nunit, const std::string& path, RecOpen mode) {
   rec_close(nunit);
   int flags = O_RDWR | O_CLOEXEC;
   if (mode == RecOpen::replace) flags |= O_CREAT | O_TRUNC;
+  if (mode == RecOpen::scratch) flags |= O_CREAT;
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0 && mode == RecOpen::existing) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -131,8 +132,8 @@ bool rec_open(int nunit, const std::string& path, RecOpen mode) {
   u.path = path;
   u.pos = 0;
   struct stat st;
-  u.size = (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? std::int64_t(st.st_size) : 0;
-  u.phys = u.size;
+  u.phys = (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? std::int64_t(st.st_size) : 0;
+  u.size = mode == RecOpen::scratch ? 0 : u.phys;
   return true;
 }
 

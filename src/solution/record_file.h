@@ -34,11 +34,13 @@ std::string scratch_file_name(int nunit);
 enum class RecOpen {
   replace,   // create, or empty an existing file (for writing)
   existing,  // the file must exist; positioned at its start
+  scratch,   // create if missing; an old file's records are dropped, its
+             // disk pages reused and its tail cut when the unit is closed
 };
 
 // Binds unit nunit to path (closing what it was bound to). False when the
 // file cannot be opened; the unit is then unbound. Scratch units need no
-// call: their first use opens their fixed name with RecOpen::replace.
+// call: their first use opens their fixed name with RecOpen::scratch.
 bool rec_open(int nunit, const std::string& path, RecOpen mode);
 // Closes the unit (a later use of a scratch unit opens it afresh).
 void rec_close(int nunit);

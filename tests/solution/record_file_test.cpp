@@ -56,6 +56,21 @@ TEST_F(RecordFile, SixDistinctScratchNamesCreatedInWorkingDirectoryOnFirstUse) {
   EXPECT_EQ(file_size(path(scratch_file_name(15))), 0);
 }
 
+// A scratch file left by an earlier run holds no records for this one.
+TEST_F(RecordFile, OldScratchFileStartsEmpty) {
+  rec_write(11, pattern(64, 1).data(), 64);
+  rec_close(11);
+  EXPECT_EQ(file_size(path(scratch_file_name(11))), 64 + 8);
+  unsigned char buf[64];
+  EXPECT_FALSE(rec_read(11, buf, 64));  // first use again
+  rec_write(11, pattern(8, 2).data(), 8);
+  rec_rewind(11);
+  EXPECT_EQ(read_back(11, 8), pattern(8, 2));
+  EXPECT_FALSE(rec_read(11, buf, 1));
+  rec_close(11);
+  EXPECT_EQ(file_size(path(scratch_file_name(11))), 8 + 8);
+}
+
 TEST_F(RecordFile, FramesEachRecordWithLittleEndianLengthBeforeAndAfter) {
   Bytes r = pattern(300, 1);
   rec_write(11, r.data(), 300);

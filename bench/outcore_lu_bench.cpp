@@ -1,0 +1,97 @@
+// bench-maxmat: 1500
+// Out-of-core LU speed apart from the fill: a random complex matrix of order
+// N in column blocks that use the whole store (two blocks in core), factored
+// by facio and lunscr on scratch files in a temporary directory, against
+// LAPACK's zgetrf on the same matrix in memory. Rates count 8/3 N^3 real
+// operations. Run: outcore_lu_bench --benchmark_filter=...
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/blocks.h"
+#include "common/lapack.h"
+#include "common/report.h"
+#include "solution/block_files.h"
+#include "solution/outcore_lu.h"
+#include "solution/record_file.h"
+
+namespace {
+
+using orv::cplx;
+
+std::vector<cplx> random_matrix(int n) {
+  std::mt19937 g(1);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<cplx> a(std::size_t(n) * n);
+  for (auto& v : a) v = cplx(u(g), u(g));
+  return a;
+}
+
+void BM_OutcoreFacio(benchmark::State& state) {
+  const int n = int(state.range(0));
+  char tmpl[] = "/tmp/orv-bench-XXXXXX";
+  if (!mkdtemp(tmpl) || chdir(tmpl) != 0) {
+    state.SkipWithError("no scratch directory");
+    return;
+  }
+  const std::vector<cplx> a = random_matrix(n);
+  orv::Matpar& m = orv::matpar;
+  m.ncsub = int(std::min<std::int64_t>(orv::iresrv() / (2 * std::int64_t(n)), n - 1));
+  m.nbsub = (n - 1) / m.ncsub + 1;
+  m.nlsub = n - m.ncsub * (m.nbsub - 1);
+  m.icasm = 3;
+  std::vector<int> ix(n + 1), ipiv(n + 1);
+  cplx* cm = orv::cmb.cmat;
+  const std::int64_t words = 2 * std::int64_t(n) * m.ncsub;
+  orv::report_capture_begin();
+  for (auto _ : state) {
+    orv::rec_rewind(11);
+    for (int l = 1; l <= m.nbsub; ++l) {
+      const int cols = l == m.nbsub ? m.nlsub : m.ncsub;
+      std::copy(a.begin() + std::int64_t(l - 1) * m.ncsub * n,
+                a.begin() + (std::int64_t(l - 1) * m.ncsub + cols) * n, cm + 1);
+      orv::blckot(cm, 11, 1, words, 1, 0);
+    }
+    orv::rec_rewind(11);
+    const auto t0 = std::chrono::steady_clock::now();
+    orv::facio(cm, n, 1, ix.data(), 11, 12, 13, 14);
+    orv::lunscr(cm, n, 1, ipiv.data(), ix.data(), 12, 13, 14);
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    orv::report_capture_text();
+  }
+  state.counters["blocks"] = m.nbsub;
+  state.counters["GFLOPS"] = benchmark::Counter(8.0 / 3.0 * double(n) * n * n * 1e-9,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+  for (int u = 11; u <= 14; ++u) orv::rec_close(u);
+  std::system((std::string("rm -rf '") + tmpl + "'").c_str());
+}
+
+void BM_InCoreZgetrf(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const std::vector<cplx> a0 = random_matrix(n);
+  std::vector<cplx> a(a0.size());
+  std::vector<int> ipiv(n);
+  for (auto _ : state) {
+    a = a0;
+    int info = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    zgetrf_(&n, &n, a.data(), &n, ipiv.data(), &info);
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  state.counters["GFLOPS"] = benchmark::Counter(8.0 / 3.0 * double(n) * n * n * 1e-9,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OutcoreFacio)->Arg(2000)->Arg(3000)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_InCoreZgetrf)->Arg(2000)->Arg(3000)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_MAIN();
