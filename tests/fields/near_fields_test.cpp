@@ -173,6 +173,45 @@ TEST(NearFields, MagneticFieldIsTheCurlOfTheElectric) {
   EXPECT_LE(norm(diff), 1e-4 * norm(hf));
 }
 
+TEST(NearFields, OverSommerfeldGroundHIsTheCurlOfE) {
+  // Over the Sommerfeld ground H = j/(k eta) curl E from the electric sum
+  // at six points 0.001 wavelength (as a float) apart, whatever the ground
+  // correction of the electric field is.
+  clear_blocks();
+  load(kWire);
+  for (int i = 1; i <= data.nseg; ++i) data.segz[i] += 0.3;
+  gnd.ignd = 2;
+  gnd.igtyp = 2;
+  gnd.zsurf = 1.0 / std::sqrt(cplx(10.0, -5.0));
+  gnd.frefl = cplx(9.0, -5.0) / cplx(11.0, -5.0);
+  const double p[3] = {0.4, -0.1, 0.5};
+  const double h = double(0.001f);
+  V3 hf;
+  nhfld(p[0], p[1], p[2], hf.x, hf.y, hf.z);
+  V3 ep[3], em[3];
+  for (int k = 0; k < 3; ++k) {
+    double a[3] = {p[0], p[1], p[2]}, b[3] = {p[0], p[1], p[2]};
+    a[k] += h;
+    b[k] -= h;
+    nefld(a[0], a[1], a[2], ep[k].x, ep[k].y, ep[k].z);
+    nefld(b[0], b[1], b[2], em[k].x, em[k].y, em[k].z);
+  }
+  auto d = [&](int axis, int comp) {
+    const V3& a = ep[axis];
+    const V3& b = em[axis];
+    const cplx va = comp == 0 ? a.x : comp == 1 ? a.y : a.z;
+    const cplx vb = comp == 0 ? b.x : comp == 1 ? b.y : b.z;
+    return (va - vb) / (2 * h);
+  };
+  const cplx c(0.0, 1.0 / (2 * kPi * double(376.73f)));
+  const V3 curl = {c * (d(1, 2) - d(2, 1)), c * (d(2, 0) - d(0, 2)), c * (d(0, 1) - d(1, 0))};
+  const V3 diff = {hf.x - curl.x, hf.y - curl.y, hf.z - curl.z};
+  ASSERT_GT(norm(hf), 0.0);
+  // The factor 0.00042246 is 1/(2 pi 376.73) = 0.000422464 cut to five
+  // digits: 1e-5 relative, and nothing else differs.
+  EXPECT_LE(norm(diff), 2e-5 * norm(hf));
+}
+
 // The observation radius: the radius of the first segment whose wire holds
 // the point, else 0. Checked against direct calls of the segment field.
 TEST(NearFields, ObservationRadiusInsideAWire) {
