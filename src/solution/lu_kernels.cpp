@@ -120,7 +120,7 @@ __attribute__((target("avx2"))) void micro_avx2(std::int64_t kc, const double* a
 }
 static_assert(MR == 4 && NR == 3, "micro_avx2 is written for a 4 x 3 tile");
 
-const bool have_avx2 = __builtin_cpu_supports("avx2");
+bool have_avx2 = __builtin_cpu_supports("avx2");
 
 }  // namespace
 
@@ -199,6 +199,10 @@ void cgemm_sub_ordered(std::int64_t m, std::int64_t n, std::int64_t k, const cpl
       }
     }
   }
+}
+
+void lu_kernels_use_vector_for_tests(bool on) {
+  have_avx2 = on && __builtin_cpu_supports("avx2");
 }
 
 }  // namespace orv

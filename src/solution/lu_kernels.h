@@ -33,4 +33,8 @@ void cgemm_sub_ordered(std::int64_t m, std::int64_t n, std::int64_t k, const cpl
                        std::int64_t lda, const cplx* b, std::int64_t ldb, cplx* c,
                        std::int64_t ldc);
 
+// Tests: choose the plain kernels (false) or, where the processor has it,
+// the vector path (true, the default).
+void lu_kernels_use_vector_for_tests(bool on);
+
 }  // namespace orv

@@ -83,7 +83,13 @@ void reference_lu(Mat& m, std::vector<int>& ix) {
 
 struct Case {
   int nrow, ncsub, nop, nrh;
+  bool plain = false;  // the plain kernels instead of the vector path
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "order " << c.nrow << ", blocks of " << c.ncsub << ", " << c.nop << " modes, " << c.nrh
+      << " right-hand sides" << (c.plain ? ", plain kernels" : "");
+}
 
 class OutcoreLu : public ScratchDir {
  protected:
@@ -135,6 +141,11 @@ class OutcoreLuCases : public OutcoreLu, public ::testing::WithParamInterface<Ca
 TEST_P(OutcoreLuCases, BlocksEqualTheColumnEliminationAndSolveTheTransposedSystem) {
   const Case c = GetParam();
   const int n = c.nrow, nop = c.nop;
+  // Both kernel paths must give the bits of the column elimination.
+  lu_kernels_use_vector_for_tests(!c.plain);
+  struct Restore {
+    ~Restore() { lu_kernels_use_vector_for_tests(true); }
+  } restore;
   std::mt19937 rng(1000 * n + 10 * c.ncsub + nop);
   std::vector<Mat> mats;
   for (int k = 0; k < nop; ++k) mats.push_back(random_matrix(n, rng));
@@ -205,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{16, 8, 2, 3},    // 2 blocks, 2 modes
                       Case{200, 33, 1, 1},  // 7 blocks, last of 2 columns
                       Case{300, 70, 1, 2},  // blocked update and recursive panels
-                      Case{257, 130, 2, 1}));
+                      Case{257, 130, 2, 1},
+                      Case{13, 4, 3, 3, true},  // the plain kernels
+                      Case{300, 70, 1, 2, true}));
 
 // Identity, except that column c has entries of magnitude 1 with different
 // phases on rows c..n: the pivot of step c must be the last row.
