@@ -197,6 +197,53 @@ TEST(SolutionPhysics, SlopeSourceMatchesAppliedFieldAtTheCentre) {
   EXPECT_LT(dph[1], dph[0]);
 }
 
+// Where the gap between the two sources comes from. The slope source turns
+// its voltage into a slope jump through W = ln(2 sh / a) - 1 (sh the half
+// length, a the radius of the source segment); the applied field on a
+// segment of the same length acts like a slope source whose W has a larger
+// constant: W' = ln(2 sh / a) - c. Then |Zs / Za| = W / W', so
+//   c = ln(2 sh / a) - W |Za / Zs|
+// is the same for every segment count and radius, although W itself ranges
+// from 1.5 to 7.5 over the cases. A scale error in the source current (the
+// wavelength, the 1/60, the slope at end one) would multiply |Zs| by a
+// constant and make c swing with W by far more than the spread allowed.
+TEST(SolutionPhysics, SlopeSourceGapIsAConstantInItsLogarithm) {
+  struct Case {
+    int n;
+    double a;
+  };
+  // sh / a >= 6 in every case: the thin-wire range of both sources.
+  const Case cases[] = {{10, 1e-3}, {20, 1e-3}, {40, 1e-3}, {10, 1e-4}, {40, 1e-4}, {20, 1e-5}};
+  double cmin = 1e9, cmax = -1e9;
+  for (const Case& c : cases) {
+    straight_dipole(c.n, 0.5, c.a);
+    fill_and_factor();
+    vsorc.naf = 0;
+    vsorc.nsl = 1;
+    vsorc.isl[1] = c.n / 2 + 1;  // end one of this segment is the centre
+    vsorc.vsl[1] = 1.0;
+    solve_excitation(5);
+    const cplx zs = netcx.zdrv;
+    const double sh = 0.5 * data.seglen[c.n / 2 + 1];
+    straight_dipole(c.n + 1, 0.5, c.a);
+    fill_and_factor();
+    drive(c.n / 2 + 1);
+    const cplx za = netcx.zdrv;
+    const double l = std::log(2 * sh / c.a);
+    const double ceff = l - (l - 1.0) * std::abs(za) / std::abs(zs);
+    cmin = std::fmin(cmin, ceff);
+    cmax = std::fmax(cmax, ceff);
+    // The gap is a scale, not a phase: 1.3 degrees covers the applied
+    // source's own half-segment offset from the centre at N = 10.
+    EXPECT_LT(std::abs(std::arg(zs / za)) * 180 / kPi, 1.3) << c.n << " " << c.a;
+  }
+  // 0.05: the spread seen over these cases is 0.03 (the applied field's own
+  // dependence on segment length); a 10 per cent scale error gives 0.5.
+  EXPECT_LT(cmax - cmin, 0.05);
+  EXPECT_GT(cmin, 1.2);
+  EXPECT_LT(cmax, 1.35);
+}
+
 // Two slope sources superpose: the solution with both is the sum.
 TEST(SolutionPhysics, SlopeSourcesSuperpose) {
   const int n = 12;
