@@ -182,6 +182,9 @@ void cgemm_sub_ordered(std::int64_t m, std::int64_t n, std::int64_t k, const cpl
             const int mr = int(std::min<std::int64_t>(MR, mc - ir));
             const double* ap = apack + (ir / MR) * kc * 2 * MR;
             cplx* cp = c + (jc + jr) * ldc + ic + ir;
+            // The C tile two tiles on (one cache line per column) is on its
+            // way while this one is computed.
+            for (int j = 0; j < nr; ++j) __builtin_prefetch(cp + j * ldc + 2 * MR, 1);
             for (int j = 0; j < NR; ++j)
               for (int i = 0; i < MR; ++i) {
                 const cplx z = (i < mr && j < nr) ? cp[j * ldc + i] : cplx(0.0);
