@@ -20,6 +20,7 @@ struct Vec {
 Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec operator*(double s, Vec a) { return {s * a.x, s * a.y, s * a.z}; }
+Vec operator/(Vec a, double s) { return {a.x / s, a.y / s, a.z / s}; }
 Vec cross(Vec a, Vec b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -80,8 +81,8 @@ void patch(int nsx, int nsy, double x1, double y1, double z1, double x2, double 
     s1 = c2 - c1;
     s2 = c3 - c2;
     if (nsx != 0) {
-      s1 = (1.0 / nsx) * s1;
-      s2 = (1.0 / nsy) * s2;
+      s1 = s1 / nsx;
+      s2 = s2 / nsy;
     }
     n = cross(s1, s2);
     const double a = norm(n);
@@ -91,8 +92,8 @@ void patch(int nsx, int nsy, double x1, double y1, double z1, double x2, double 
       report("(17H PATCH DATA ERROR)");
       stop_run();
     }
-    n = (1.0 / a) * n;
-    r.t1 = (1.0 / norm(s1)) * s1;
+    n = n / a;
+    r.t1 = s1 / norm(s1);
     if (t < 3) {
       r.c = c1 + 0.5 * (s1 + s2);
       r.area = a;
@@ -101,7 +102,7 @@ void patch(int nsx, int nsy, double x1, double y1, double z1, double x2, double 
       // of the triangles 1-2-3 (twice area a) and 1-3-4 (twice area b).
       const Vec w = cross(c3 - c1, c4 - c1);
       const double b = norm(w);
-      r.c = (1.0 / (3.0 * (a + b))) * (b * (c1 + c3 + c4) + a * (c1 + c2 + c3));
+      r.c = (b * (c1 + c3 + c4) + a * (c1 + c2 + c3)) / (3.0 * (a + b));
       r.area = 0.5 * (a + b);
       // Cosine between the two triangles' normals; limit 0.9998 in single precision.
       if (!(dot(w, n) / b > double(0.9998f))) {
@@ -109,7 +110,7 @@ void patch(int nsx, int nsy, double x1, double y1, double z1, double x2, double 
         stop_run();
       }
     } else {
-      r.c = (1.0 / 3.0) * (c1 + c2 + c3);
+      r.c = (c1 + c2 + c3) / 3.0;
       r.area = 0.5 * a;
     }
   }

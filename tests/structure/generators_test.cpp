@@ -174,6 +174,40 @@ TEST(Patch, ShapesCentresAreasTangents) {
   }
 }
 
+TEST(Patch, QuotientsAreCorrectlyRounded) {
+  // Each value below is one quotient of exact corner arithmetic (a side
+  // divided by its length or by the cell count, a sum divided by 3 or by
+  // 3(A + B)), so it must be the correctly rounded quotient itself: exact
+  // comparison. Multiplying by a rounded reciprocal misses several of them.
+  struct Case {
+    int nsx, nsy;
+    double c[12];
+    int p;        // patch inspected
+    int field;    // 0 tan1x, 1 tan2z, 2 centre x, 3 centre y, 4 area
+    double want;
+  };
+  const Case cases[] = {
+      // side (3,4,0) of length 5: tangent 1 = (3/5, 4/5, 0)
+      {0, 2, {0, 0, 0, 3, 4, 0, -1, 7, 0, 0, 0, 0}, 1, 0, 3.0 / 5.0},
+      // normal (0,3,4)/5, tangent 1 = x: tangent 2 = n x t1 = (0, 4/5, -3/5)
+      {0, 2, {0, 0, 0, 1, 0, 0, 1, 4, -3, 0, 0, 0}, 1, 1, -3.0 / 5.0},
+      // triangle (0,0,0), (5,0,0), (5,1,0): centroid x = 10/3
+      {0, 3, {0, 0, 0, 5, 0, 0, 5, 1, 0, 0, 0, 0}, 1, 2, 10.0 / 3.0},
+      // quadrilateral with A = 1, B = 2: centre y = (2*3 + 1*1) / 9
+      {0, 4, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 2, 0}, 1, 3, 7.0 / 9.0},
+      // 3 by 1 cells of a 5 by 1 rectangle: side 1 = (5/3, 0, 0), area 5/3
+      {3, 1, {0, 0, 0, 5, 0, 0, 5, 1, 0, 0, 0, 0}, 2, 4, 5.0 / 3.0},
+  };
+  for (const Case& k : cases) {
+    clear_structure();
+    const double* c = k.c;
+    patch(k.nsx, k.nsy, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]);
+    const int m = pidx(k.p);
+    const double got[5] = {tan1x(m), tan2z(m), data.segx[m], data.segy[m], parea(m)};
+    EXPECT_EQ(got[k.field], k.want) << "shape " << k.nsy << " field " << k.field;
+  }
+}
+
 TEST(Patch, ArbitraryPatchTangents) {
   // Elevation 90: normal +z, tangent 1 = x; elevation 0, azimuth 0:
   // normal +x, tangent 1 = y, tangent 2 = z. Tolerance 1e-15 (cos of pi/2).
