@@ -140,6 +140,23 @@ TEST(SymmetryTransform, RotationIsUnitaryUpToItsConstant) {
   EXPECT_NEAR(std::abs(ssym(3, 3)), 1.0, 1e-15);
 }
 
+// The rotational angle is ((i-1) phaz)(j-1), unreduced. At these entries
+// the other groupings, (i-1)(j-1) phaz and (i-1)(phaz (j-1)), round to
+// other cosines or sines, so identical bits pin the order.
+TEST(SymmetryTransform, RotationAngleKeepsItsOrderOfMultiplication) {
+  const struct {
+    int nop, i, j;
+  } entries[] = {{7, 6, 7}, {10, 4, 8}, {13, 6, 12}};
+  for (const auto& e : entries) {
+    fblock(4, 4 * e.nop, kStore, 0, -1);
+    const double phaz = 6.2831853072 / e.nop;
+    const double arg = double(e.i - 1) * phaz * double(e.j - 1);
+    const cplx want(std::cos(arg), std::sin(arg));
+    EXPECT_EQ(ssym(e.i, e.j), want) << e.nop << " cells, " << e.i << "," << e.j;
+    EXPECT_EQ(ssym(e.j, e.i), want) << e.nop << " cells, " << e.j << "," << e.i;
+  }
+}
+
 // ---- Stops -----------------------------------------------------------------
 
 struct StopCase {
