@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/report.h"
 #include "matrix/basis.h"
 #include "structure/connections.h"
 #include "matrix/segment_efield.h"
@@ -48,8 +49,17 @@ cplx slope_source_current(int is, cplx vs) {
   const int last = segj.jsno;
   const double sh = 0.5 * data.seglen[is];
   const double slope = segj.bfb[last] * std::cos(tp * sh) + segj.bfc[last] * std::sin(tp * sh);
-  return vs * srcfac /
-         (data.wlam * slope * (std::log(2.0 * sh / data.segrad[is]) - 1.0));
+  // The source's thin-wire factor ln(l/a) - 1 is zero at a segment length of
+  // e times the radius and changes sign below it: the known current would be
+  // infinite or reversed, so such a source is refused.
+  const double thin = std::log(2.0 * sh / data.segrad[is]) - 1.0;
+  if (!(thin > 0.0)) {
+    report("(/,' ERROR - SLOPE-DISCONTINUITY SOURCE ON SEGMENT',I6,' - THE SEGMENT MUST BE',"
+           "' LONGER THAN 2.718 TIMES ITS RADIUS')",
+           {is});
+    stop_run();
+  }
+  return vs * srcfac / (data.wlam * slope * thin);
 }
 
 void qdsrc(int is, cplx vs, cplx* ecur) {
