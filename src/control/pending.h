@@ -33,8 +33,8 @@ void gfout();
 // control_cards.cpp); its owner removes that stop.
 void pildu(double fmhz, double epr, double sig);
 // Maximum coupling between the CP segments, after each excitation. Until it
-// lands compute() refuses a run with CP segments (sequence.cpp); its owner
-// removes that stop.
+// lands the sequence stops where the coupling is due (solve_incidence in
+// sequence.cpp); its owner removes that stop.
 void couple(cplx* cur, double wlam);
 
 }  // namespace orv

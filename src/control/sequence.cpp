@@ -221,18 +221,19 @@ void solve_incidence() {
   if (data.npat != 0) patch_current_table();
   if (ityp == 0 || ityp == 5) power_budget();
   req.igo = 4;
-  if (yparm.ncpl > 0) couple(crnt.curvec, data.wlam);
+  if (yparm.ncpl > 0) {
+    // The coupling between segment pairs is not built yet: refuse the run
+    // here, where the coupling is due, rather than leave out a table it
+    // asked for. Runs that enter after this step never need it.
+    report("(/,10X,'ERROR - THE COUPLING CALCULATION (CP CARD) IS NOT AVAILABLE YET')");
+    stop_run();
+    couple(crnt.curvec, data.wlam);
+  }
 }
 
 }  // namespace
 
 void compute(Runner who) {
-  if (yparm.ncpl > 0) {
-    // The coupling between segment pairs is not built yet: refuse the run
-    // rather than leave out a table it asked for.
-    report("(/,10X,'ERROR - THE COUPLING CALCULATION (CP CARD) IS NOT AVAILABLE YET')");
-    stop_run();
-  }
   if (who == Runner::write_ngf && req.igo >= 3) {
     gfout();
     return;

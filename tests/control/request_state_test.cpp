@@ -65,6 +65,10 @@ const Case kCases[] = {
     // A standard pattern request after a plain XQ computes that pattern.
     {"xq_pattern_after_xq", kDipole, "EX 0 1 3 0 1;XQ;XQ 1;EN",
      "EX XQ F299.8 load free fill cur power XQ pattern EN end"},
+    // CP leaves igo as it is: a pattern requested after it is computed from
+    // the solution already made, with no coupling to compute.
+    {"pattern_after_coupling_card", kDipole, "EX 0 1 3 0 1;XQ;CP 1 1 1 5;RP 0 1 1 1000 90 0 0 0;EN",
+     "EX XQ F299.8 load free fill cur power CP RP pattern EN end"},
     // LD, LD adds two loads; an LD after another card starts a new list.
     {"loading_groups", kDipole, "LD 4 1 1 1 10;LD 4 1 2 2 20;EX 0 1 3 0 1;XQ;LD 4 1 3 3 30;XQ;EN",
      "LD LD EX XQ F299.8 load ld ld free fill cur power LD XQ load ld free fill cur power "
