@@ -149,6 +149,27 @@ void factor_columns(const Pair& b, int c, int ce) {
   for (int q = c; q <= cm; ++q) swap_forward(b.col(q), b.ixk, b.g(cm + 1), b.g(ce));
 }
 
+// Buffer columns r1..r2 factored (all earlier L columns of the buffer in
+// the L' form through the pivot before r1), in panels: each panel receives the
+// steps of every earlier pivot as a blocked update, then is factored; the
+// earlier columns then take the panel's interchanges. Returns the pivot the
+// L' form reaches.
+int factor_range(const Pair& b, int r1, int r2) {
+  for (int c = r1; c <= r2; c += panel_width) {
+    const int ce = std::min(r2, c + panel_width - 1);
+    update_columns(b, c, ce, b.j1, b.g(c) - 1);
+    factor_columns(b, c, ce);
+    for (int q = 1; q < c; ++q) swap_forward(b.col(q), b.ixk, b.g(c), b.g(ce));
+  }
+  return b.g(r2);
+}
+
+// Back to the L columns as made: columns 1..lcols-1 undo the interchanges
+// after their own pivot through last.
+void undo_lprime(const Pair& b, int lcols, int last) {
+  for (int q = 1; q < lcols; ++q) swap_backward(b.col(q), b.ixk, b.g(q) + 1, last);
+}
+
 }  // namespace
 
 void lfactr(cplx* cm, int nrow, int ixblk1, int ixblk2, int* ixk) {
@@ -165,29 +186,18 @@ void lfactr(cplx* cm, int nrow, int ixblk1, int ixblk2, int* ixk) {
     // The finished first block, in the L' form through its last pivot.
     for (int q = 1; q < ncsub; ++q) swap_forward(b.col(q), ixk, b.g(q) + 1, b.g(ncsub));
   }
-  int last;  // the global pivot the L' form of the buffer reaches
   if (!l1 && !l2) {
     update_columns(b, r1, r2, b.j1, b.g(ncsub));
-    last = b.g(ncsub);
+    undo_lprime(b, ncsub, b.g(ncsub));
   } else {
-    for (int c = r1; c <= r2; c += panel_width) {
-      const int ce = std::min(r2, c + panel_width - 1);
-      update_columns(b, c, ce, b.j1, b.g(c) - 1);
-      factor_columns(b, c, ce);
-      for (int q = 1; q < c; ++q) swap_forward(b.col(q), ixk, b.g(c), b.g(ce));
-    }
-    last = b.g(r2);
+    undo_lprime(b, r2, factor_range(b, r1, r2));
   }
-  // Back to the L columns as made.
-  const int lcols = (!l1 && !l2) ? ncsub : r2;
-  for (int q = 1; q < lcols; ++q) swap_backward(b.col(q), ixk, b.g(q) + 1, last);
 }
 
 void facio(cplx* cm, int nrow, int nop, int* ix, int iu1, int iu2, int iu3, int iu4) {
   const std::int64_t it = 2 * std::int64_t(nrow) * matpar.ncsub;
   const int nbsub = matpar.nbsub;
   const int nbm = nbsub - 1;
-  assert(nbsub >= 2);
   double time = 0.0;
   breakdown_step = breakdown_mode = 0;
   rec_rewind(iu1);
@@ -195,6 +205,18 @@ void facio(cplx* cm, int nrow, int nop, int* ix, int iu1, int iu2, int iu3, int 
   for (int k = 1; k <= nop; ++k) {
     int* ixk = &ix[std::int64_t(nrow) * (k - 1)];
     current_mode = k;
+    if (nbsub == 1) {
+      // A matrix in one block (the planners never make one, but a caller
+      // could): without a pair to eliminate, it is factored alone in the
+      // first half of the buffer.
+      blckin(cm, iu1, 1, it, 1, 17);
+      const double t0 = cpu_seconds();
+      const Pair b{cm, nrow, 1, ixk};
+      undo_lprime(b, matpar.nlsub, factor_range(b, 1, matpar.nlsub));
+      time += cpu_seconds() - t0;
+      blckot(cm, iu2, 1, it, 1, 19);
+      continue;
+    }
     int ifile3 = iu1, ifile4 = iu3;
     for (int ixblk1 = 1; ixblk1 <= nbm; ++ixblk1) {
       rec_rewind(iu3);

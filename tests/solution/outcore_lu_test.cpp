@@ -217,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{200, 33, 1, 1},  // 7 blocks, last of 2 columns
                       Case{300, 70, 1, 2},  // blocked update and recursive panels
                       Case{257, 130, 2, 1},
+                      Case{9, 9, 2, 2},     // a single block per mode
                       Case{13, 4, 3, 3, true},  // the plain kernels
                       Case{300, 70, 1, 2, true}));
 
