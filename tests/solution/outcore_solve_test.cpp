@@ -113,3 +113,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A zero column gives a zero pivot: the run stops with the singular-matrix
+// message naming the equation instead of solving with undefined multipliers.
+using OutcoreSingular = ScratchDir;
+
+TEST_F(OutcoreSingular, ZeroPivotStopsTheRunWithTheEquation) {
+  const int n = 8;
+  Matpar& m = matpar;
+  m.icasm = 3;
+  m.nblk = m.nbsub = 3;
+  m.ncblk = m.ncsub = 3;
+  m.nclast = m.nlsub = 2;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  cplx* cm = cmb.cmat;
+  for (int l = 1; l <= m.nblk; ++l) {
+    for (int q = 1; q <= m.ncblk; ++q) {
+      const int col = (l - 1) * m.ncblk + q;
+      for (int r = 1; r <= n; ++r)
+        cm[r + i64(q - 1) * n] = col == 5 ? cplx(0.0) : cplx(u(rng), u(rng));
+    }
+    blckot(cm, 11, 1, 2 * i64(n) * m.ncblk, m.nblk, 31);
+  }
+  rec_rewind(11);
+  static int ipiv[2 * maxSEG + 1], ix[2 * maxSEG + 1];
+  stops_throw_for_tests(true);
+  report_capture_begin();
+  int status = -1;
+  try {
+    factrs_file(n, n, cm, ipiv, ix, 11, 12, 13, 14);
+  } catch (const RunStopped& s) {
+    status = s.status;
+  }
+  stops_throw_for_tests(false);
+  const std::string rep = report_capture_text();
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(rep.find(" PIVOT(  4)=  0.00000000E+00\n"), std::string::npos) << rep;
+  EXPECT_NE(rep.find(" ERROR - INTERACTION MATRIX IS SINGULAR: FACTORIZATION BROKE DOWN AT "
+                     "EQUATION      5\n"),
+            std::string::npos)
+      << rep;
+}
+
+}  // namespace
+}  // namespace orv::test
