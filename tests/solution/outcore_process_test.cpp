@@ -155,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
         DeckCase{"outcore_case5.deck", 1500,
                  " SUBMATRIX PARTITIONING -  NO. BLOCKS=    3 COLUMNS PER BLOCK=  240 COLUMNS IN "
                  "LAST BLOCK=   40",
+                 true},
+        // Rotational symmetry (a complex transform): three cells of 300 in
+        // case 4, three cells of 510 in case 5.
+        DeckCase{"outcore_rot4.deck", 1500, " SUBMATRICIES FIT IN CORE", false},
+        DeckCase{"outcore_rot5.deck", 1500,
+                 " SUBMATRIX PARTITIONING -  NO. BLOCKS=    3 COLUMNS PER BLOCK=  245 COLUMNS IN "
+                 "LAST BLOCK=   20",
                  true}),
     [](const ::testing::TestParamInfo<DeckCase>& i) {
       std::string n = i.param.deck;
