@@ -10,7 +10,8 @@
 //
 // Semantics (those of sequential unformatted files):
 //   - a write after any repositioning makes the record written the last one
-//     of the file (what followed it is truncated);
+//     of the file (what followed it can no longer be read; its bytes on disk
+//     are cut when the unit is closed or the process ends);
 //   - a read may ask for fewer bytes than the record holds: the rest of the
 //     record is skipped;
 //   - a read at the end of the file, or of a record that the file ends
