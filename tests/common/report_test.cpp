@@ -10,16 +10,12 @@
 #include <string>
 
 #include "common/report.h"
+#include "support/deck_run.h"
 
 namespace orv {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing_support::slurp;
 
 TEST(Report, CaptureCollectsRenderedLines) {
   report_capture_begin();

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "deck_run.h"
+#include "support/deck_run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // stop with exit status 0, and nothing computed after it.
 #include <gtest/gtest.h>
 
-#include "control/deck_run.h"
+#include "support/deck_run.h"
 
 namespace orv {
 namespace {

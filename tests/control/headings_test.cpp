@@ -3,7 +3,7 @@
 // table, environment with the ground constants, excitation lines.
 #include <gtest/gtest.h>
 
-#include "control/deck_run.h"
+#include "support/deck_run.h"
 
 namespace orv {
 namespace {

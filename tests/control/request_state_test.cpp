@@ -3,7 +3,7 @@
 // loading, environment, fill, excitations and the solution tables).
 #include <gtest/gtest.h>
 
-#include "control/deck_run.h"
+#include "control/report_sections.h"
 
 namespace orv {
 namespace {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,7 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/deck_run.h"
+
 namespace {
+
+using orv::testing_support::ProcessRun;
+using orv::testing_support::run_program;
+using orv::testing_support::slurp;
 
 const char* kDeck = "CM START-UP TEST\nCE\nGW 1 3 0 0 -0.25 0 0 0.25 0.001\nGE\nEN\n";
 
@@ -28,22 +33,10 @@ const std::string kBanner500 = banner(" maxMAT=         500");
 
 std::string pad80(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 bool exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
 
 // A fresh working directory holding the deck "deck" and nothing else.
 class Startup : public testing::Test {
@@ -58,17 +51,9 @@ class Startup : public testing::Test {
 
   // Runs the program in the directory with the arguments (already quoted)
   // and the given standard input.
-  Outcome run(const std::string& args, const std::string& input,
-          const char* program = "/orvsolve-500") {
-    std::ofstream(dir_ + "/stdin.txt", std::ios::binary) << input;
-    std::string cmd = "cd '" + dir_ + "' && '" + std::string(ORV_BINARY_DIR) + program + "' " +
-                      args + " < stdin.txt > stdout.txt 2> stderr.txt";
-    int raw = std::system(cmd.c_str());
-    Outcome r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir_ + "/stdout.txt");
-    r.err = slurp(dir_ + "/stderr.txt");
-    return r;
+  ProcessRun run(const std::string& args, const std::string& input,
+                 const char* program = "orvsolve-500") {
+    return run_program(dir_, program, args, input);
   }
   std::string path(const char* name) const { return dir_ + "/" + name; }
 
@@ -76,7 +61,7 @@ class Startup : public testing::Test {
 };
 
 TEST_F(Startup, BothFilesOnTheCommandLine) {
-  Outcome r = run("deck rep.out", "");
+  ProcessRun r = run("deck rep.out", "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner500 + " \n");
   EXPECT_EQ(r.err, "");
@@ -84,13 +69,13 @@ TEST_F(Startup, BothFilesOnTheCommandLine) {
 }
 
 TEST_F(Startup, BannerOfTheLargerStore) {
-  Outcome r = run("deck rep.out", "", "/orvsolve-8000");
+  ProcessRun r = run("deck rep.out", "", "orvsolve-8000");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, banner(" maxMAT=        8000") + " \n");
 }
 
 TEST_F(Startup, OneArgumentAsksForTheReport) {
-  Outcome r = run("deck", "rep.out\n");
+  ProcessRun r = run("deck", "rep.out\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner500 + " Error opening output-file:" + std::string(80, ' ') +
                        "\n ENTER NAME OF OUTPUT FILE > \n");
@@ -98,7 +83,7 @@ TEST_F(Startup, OneArgumentAsksForTheReport) {
 }
 
 TEST_F(Startup, MissingDeckAsksForBothAndIgnoresTheSecondArgument) {
-  Outcome r = run("missing.deck unused.out", "deck\nrep.out\n");
+  ProcessRun r = run("missing.deck unused.out", "deck\nrep.out\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner500 + " Error opening input-file:" + pad80("missing.deck") +
                        "\n ENTER NAME OF INPUT FILE > ENTER NAME OF OUTPUT FILE > \n");
@@ -107,14 +92,14 @@ TEST_F(Startup, MissingDeckAsksForBothAndIgnoresTheSecondArgument) {
 }
 
 TEST_F(Startup, ADirectoryIsNotADeck) {
-  Outcome r = run(". rep.out", "");
+  ProcessRun r = run(". rep.out", "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner500 + " Error opening input-file:" + pad80(".") +
                        "\n ENTER NAME OF INPUT FILE >");
 }
 
 TEST_F(Startup, EndOfInputAtTheDeckPromptEndsSilently) {
-  Outcome r = run("", "");
+  ProcessRun r = run("", "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner500 + " ENTER NAME OF INPUT FILE >");
   EXPECT_EQ(r.err, "");
@@ -123,7 +108,7 @@ TEST_F(Startup, EndOfInputAtTheDeckPromptEndsSilently) {
 // The end of input at the report prompt goes back to the deck prompt; here
 // the input stays at its end, so that prompt ends the run in turn.
 TEST_F(Startup, EndOfInputAtTheReportPromptReturnsToTheDeckPrompt) {
-  Outcome r = run("", "deck\n");
+  ProcessRun r = run("", "deck\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner500 +
                        " ENTER NAME OF INPUT FILE > ENTER NAME OF OUTPUT FILE > ENTER NAME OF "
@@ -132,7 +117,7 @@ TEST_F(Startup, EndOfInputAtTheReportPromptReturnsToTheDeckPrompt) {
 }
 
 TEST_F(Startup, PromptsRepeatAfterOpenErrors) {
-  Outcome r = run("", "nope\ndeck\n/no/such/dir/x.out\nrep.out\n");
+  ProcessRun r = run("", "nope\ndeck\n/no/such/dir/x.out\nrep.out\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kBanner500 + " ENTER NAME OF INPUT FILE > Error opening input-file:" +
                        pad80("nope") +
@@ -143,14 +128,14 @@ TEST_F(Startup, PromptsRepeatAfterOpenErrors) {
 }
 
 TEST_F(Startup, CarriageReturnsOfConsoleAnswersAreDropped) {
-  Outcome r = run("", "deck\r\nrep.out\r\n");
+  ProcessRun r = run("", "deck\r\nrep.out\r\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(exists(path("rep.out")));
 }
 
 TEST_F(Startup, AnExistingReportIsReplaced) {
   std::ofstream(path("rep.out")) << std::string(200000, 'x');
-  Outcome r = run("deck rep.out", "");
+  ProcessRun r = run("deck rep.out", "");
   EXPECT_EQ(r.status, 0);
   std::string rep = slurp(path("rep.out"));
   EXPECT_EQ(rep.find('x'), std::string::npos);
@@ -159,7 +144,7 @@ TEST_F(Startup, AnExistingReportIsReplaced) {
 
 TEST_F(Startup, CardErrorStopsWithStatusZeroAndStopText) {
   std::ofstream(path("bad")) << "CE\nGW 1 3.5\nGE\nEN\n";
-  Outcome r = run("bad rep.out", "");
+  ProcessRun r = run("bad rep.out", "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "STOP CARD ERROR\n");
   std::string rep = slurp(path("rep.out"));
@@ -179,7 +164,7 @@ namespace {
 TEST_F(Startup, GeometryPlotRecordBeforeAnyPlCardCreatesThePlotFile) {
   std::ofstream(path("PLTDAT.ORV")) << "OLD RECORD\n";
   std::ofstream(path("plotdeck")) << "CE\nGW 1 3 0 0 -0.25 0 0 0.25 0.001\nGE 0 1\nEN\n";
-  Outcome r = run("plotdeck rep.out", "");
+  ProcessRun r = run("plotdeck rep.out", "");
   EXPECT_EQ(r.status, 0);
   std::string plt = slurp(path("PLTDAT.ORV"));
   EXPECT_EQ(plt.find("OLD RECORD"), std::string::npos);

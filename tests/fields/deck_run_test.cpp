@@ -6,31 +6,16 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/deck_run.h"
+
 namespace {
 
-std::string run_deck(const std::string& deck, int& status) {
-  const std::string out = std::string(ORV_BINARY_DIR) + "/tests/fields_deck_" + deck + ".out";
-  const std::string cmd = std::string(ORV_BINARY_DIR) + "/orvsolve-500 " + ORV_SOURCE_DIR +
-                          "/tests/fields/decks/" + deck + " " + out + " > /dev/null";
-  status = std::system(cmd.c_str());
-  std::ifstream f(out);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) out.push_back(l);
-  return out;
-}
+using orv::testing_support::fixture_report;
+using orv::testing_support::lines_of;
+using orv::testing_support::value_after;
 
 // The report split at each echoed control card: part k follows card k.
 std::vector<std::string> after_cards(const std::string& text) {
@@ -57,11 +42,6 @@ std::vector<double> total_gains(const std::string& section) {
   return g;
 }
 
-double value_after(const std::string& text, const std::string& label) {
-  const auto p = text.find(label);
-  return p == std::string::npos ? std::nan("") : std::atof(text.c_str() + p + label.size());
-}
-
 double max_of(const std::vector<double>& v) {
   double m = -1e9;
   for (double x : v) m = std::max(m, x);
@@ -70,7 +50,7 @@ double max_of(const std::vector<double>& v) {
 
 TEST(DeckRun, HalfWaveDipolePatterns) {
   int status = 0;
-  const std::string text = run_deck("dipole_pattern.dck", status);
+  const std::string text = fixture_report("fields/decks/dipole_pattern.dck", status);
   EXPECT_EQ(status, 0);
   // Cards: 1 FR, 2 EX, 3 RP, 4 LD, 5 RP (power), 6 RP (directive), 7 XQ 3.
   const std::vector<std::string> part = after_cards(text);
@@ -108,7 +88,7 @@ TEST(DeckRun, HalfWaveDipolePatterns) {
 
 TEST(DeckRun, AverageOverPerfectGroundIsTwo) {
   int status = 0;
-  const std::string text = run_deck("ground_pattern.dck", status);
+  const std::string text = fixture_report("fields/decks/ground_pattern.dck", status);
   EXPECT_EQ(status, 0);
   // All the input power goes into the upper half space (2 pi steradians).
   EXPECT_NEAR(value_after(text, "AVERAGE POWER GAIN="), 2.0, 0.02);
@@ -133,7 +113,7 @@ std::vector<double> near_ez(const std::string& text) {
 
 TEST(DeckRun, NearFieldOnTheWireMeetsTheBoundaryCondition) {
   int status = 0;
-  const std::string text = run_deck("near_field.dck", status);
+  const std::string text = fixture_report("fields/decks/near_field.dck", status);
   EXPECT_EQ(status, 0);
   const std::vector<double> ez = near_ez(text);
   ASSERT_EQ(ez.size(), 2u) << text;
@@ -152,9 +132,9 @@ TEST(DeckRun, CurrentElementGainsDoNotDependOnFrequency) {
   // power 394.51 (M/wlam)^2 scales as the induced field squared, so the
   // gain columns print the same.
   int status = 0;
-  const std::string a = run_deck("element_1m.dck", status);
+  const std::string a = fixture_report("fields/decks/element_1m.dck", status);
   EXPECT_EQ(status, 0);
-  const std::string b = run_deck("element_2m.dck", status);
+  const std::string b = fixture_report("fields/decks/element_2m.dck", status);
   EXPECT_EQ(status, 0);
   auto gains = [](const std::string& text) {
     std::string g;
@@ -179,7 +159,7 @@ TEST(DeckRun, CrossedDipolesInQuadrature) {
   // RIGHT. The offset turns the quadrature by 0.72 degrees: axial ratio
   // above tan(45 - 0.72) = 0.975.
   int status = 0;
-  const std::string text = run_deck("crossed_dipoles.dck", status);
+  const std::string text = fixture_report("fields/decks/crossed_dipoles.dck", status);
   EXPECT_EQ(status, 0);
   std::vector<std::string> pat;
   for (const std::string& part : after_cards(text)) {

@@ -17,9 +17,12 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "fields/far_field.h"
+#include "support/deck_run.h"
 
 namespace orv {
 namespace {
+
+using testing_support::lines_of;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kEta = double(376.73f);
@@ -102,14 +105,6 @@ bool field(const std::string& s, std::size_t at, std::size_t w, double& v) {
   v = std::strtod(f.c_str(), &end);
   while (end && *end == ' ') ++end;
   return end && *end == '\0' && f.find_first_not_of(' ') != std::string::npos;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) out.push_back(l);
-  return out;
 }
 
 std::vector<Line> pattern_lines(const std::string& text) {

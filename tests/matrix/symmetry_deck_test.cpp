@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control/deck_run.h"
+#include "support/deck_run.h"
 
 namespace orv {
 namespace {

@@ -5,31 +5,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/deck_run.h"
 
 namespace {
 
-std::string run_deck(const std::string& deck, int& status) {
-  const std::string out = std::string(ORV_BINARY_DIR) + "/tests/deck_run_" + deck + ".out";
-  const std::string cmd = std::string(ORV_BINARY_DIR) + "/orvsolve-500 " + ORV_SOURCE_DIR +
-                          "/tests/solution/decks/" + deck + " " + out + " > /dev/null";
-  status = std::system(cmd.c_str());
-  std::ifstream f(out);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-double value_after(const std::string& text, const std::string& label) {
-  const auto p = text.find(label);
-  return p == std::string::npos ? -1.0 : std::atof(text.c_str() + p + label.size());
-}
+using orv::testing_support::fixture_report;
+using orv::testing_support::value_after;
 
 TEST(DeckRun, TransmissionLineDeckBalancesPower) {
   int status = 0;
-  const std::string text = run_deck("dipole_network.dck", status);
+  const std::string text = fixture_report("solution/decks/dipole_network.dck", status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(text.find("STRUCTURE EXCITATION DATA AT NETWORK CONNECTION POINTS"), std::string::npos);
   EXPECT_NE(text.find("- - - ANTENNA INPUT PARAMETERS - - -"), std::string::npos);

@@ -9,12 +9,12 @@
 #include <complex>
 #include <cstdio>
 
-#include "solution/deck_support.h"
+#include "support/deck_run.h"
 
 namespace {
 
 using cplx = std::complex<double>;
-using orv::test::DeckRun;
+using namespace orv::testing_support;
 constexpr double kPi = 3.14159265358979323846;
 const cplx cj(0.0, 1.0);
 constexpr int kSegs = 18, kP1 = 6, kP2 = 15;         // port 1: tag 1 seg 6; port 2: tag 2 seg 4
@@ -36,8 +36,8 @@ TwoPort line(double z0, double len, cplx sh1, cplx sh2, bool crossed) {
 class NetworkDeck : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    run = new DeckRun(orv::test::run_deck("two_port_networks.dck"));
-    cur = orv::test::plot_complex(*run);
+    run = new DeckRun(run_fixture("solution/decks/two_port_networks.dck"));
+    cur = plot_complex(*run);
   }
   static void TearDownTestSuite() { delete run; }
   static cplx I(int pass, int seg) { return cur[std::size_t(pass * kSegs + seg - 1)]; }
@@ -70,9 +70,9 @@ TEST_F(NetworkDeck, PortsFollowTheNodalEquations) {
       {"reversed line", 5, {reversed.y22, reversed.y12, reversed.y11}},
   };
   const auto inputs =
-      orv::test::rows_after(run->report, "ANTENNA INPUT PARAMETERS", "     1     6");
+      rows_after(run->report, "ANTENNA INPUT PARAMETERS", "     1     6");
   const auto ports =
-      orv::test::rows_after(run->report, "NETWORK CONNECTION POINTS", "     2    15");
+      rows_after(run->report, "NETWORK CONNECTION POINTS", "     2    15");
   ASSERT_EQ(ports.size(), 4u) << run->report;
   for (const Case& c : cases) {
     // Kirchhoff at port 2: (Ys22 + Yn22) V2 = -(Ys21 + Yn12) V1, V1 = 1.
@@ -119,7 +119,7 @@ TEST_F(NetworkDeck, MutualAdmittancesAreReciprocal) {
   // 5e-3: point matching between wires of unequal segments is only nearly
   // symmetric.
   EXPECT_LT(a, 5e-3);
-  const auto asym = orv::test::lines_with(run->report, "MAXIMUM RELATIVE ASYMMETRY");
+  const auto asym = lines_with(run->report, "MAXIMUM RELATIVE ASYMMETRY");
   ASSERT_EQ(asym.size(), 1u);  // a single listed segment prints nothing
   const std::string tail = "FOR SEGMENTS    6 AND   15";
   EXPECT_NE(asym[0].find(tail), std::string::npos) << asym[0];
@@ -127,7 +127,7 @@ TEST_F(NetworkDeck, MutualAdmittancesAreReciprocal) {
   // The unit solutions are the port runs scaled: the printed value is the
   // same ratio to its three digits.
   EXPECT_NEAR(printed, a, 1e-3 * a + 1e-6) << asym[0];
-  EXPECT_EQ(orv::test::lines_with(run->report, "RMS RELATIVE ASYMMETRY IS").size(), 1u);
+  EXPECT_EQ(lines_with(run->report, "RMS RELATIVE ASYMMETRY IS").size(), 1u);
 }
 
 }  // namespace
@@ -140,9 +140,9 @@ namespace {
 // unit solutions of the port build must leave the source's known current
 // out for this to hold.
 TEST(SlopeSourceNetworkDeck, PortsFollowTheNodalEquations) {
-  const DeckRun r = orv::test::run_deck("slope_source_network.dck");
+  const DeckRun r = run_fixture("solution/decks/slope_source_network.dck");
   ASSERT_EQ(r.status, 0);
-  const auto cur = orv::test::plot_complex(r);
+  const auto cur = plot_complex(r);
   constexpr int n = 32, pa = 12, pb = 21 + 6;  // port a lies under the known current
   ASSERT_EQ(cur.size(), std::size_t(4 * n)) << r.report;
   auto I = [&](int pass, int seg) { return cur[std::size_t(pass * n + seg - 1)]; };

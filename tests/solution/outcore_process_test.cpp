@@ -5,57 +5,40 @@
 // input impedances as V/I at the source segments, and the input-parameter
 // rows of the report as text.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/deck_run.h"
+
 namespace {
 
 using cd = std::complex<double>;
-
-std::string slurp(const std::string& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 struct RunResult {
   std::string report;
   std::vector<cd> currents;  // segment currents, one plot record per segment
 };
 
-// Runs program maxMAT on the deck in a fresh directory.
+// Runs program maxMAT on the deck in a directory of its own.
 RunResult run_program(int maxmat, const std::string& deck) {
-  char tmpl[] = "/tmp/orv-ooc-run-XXXXXX";
-  EXPECT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
-  const std::string cmd = "cd '" + dir + "' && '" + std::string(ORV_BINARY_DIR) + "/orvsolve-" +
-                          std::to_string(maxmat) + "' '" + std::string(ORV_SOURCE_DIR) +
-                          "/tests/solution/decks/" + deck + "' out.txt > console.txt 2>&1";
-  const int st = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
+  const auto run = orv::testing_support::run_fixture("solution/decks/" + deck, maxmat);
+  EXPECT_EQ(run.status, 0) << "orvsolve-" << maxmat << " on " << deck;
   RunResult r;
-  r.report = slurp(dir + "/out.txt");
-  std::ifstream plt(dir + "/PLTDAT.ORV");
-  std::string line;
+  r.report = run.report;
   const std::regex cplx_item(R"(\(\s*([-+0-9.Ee]+)\s*,\s*([-+0-9.Ee]+)\s*\))");
-  while (std::getline(plt, line)) {
+  for (const std::string& line : run.plot) {
     std::smatch m;
     if (std::regex_search(line, m, cplx_item))
       r.currents.emplace_back(std::stod(m[1]), std::stod(m[2]));
   }
-  std::system(("rm -rf '" + dir + "'").c_str());
   return r;
 }
 

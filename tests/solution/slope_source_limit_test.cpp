@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/deck_run.h"
+#include "support/deck_run.h"
 
 namespace {
 

@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "solution/deck_support.h"
+#include "support/deck_run.h"
 
 namespace {
 
 using cplx = std::complex<double>;
-using orv::test::DeckRun;
-using orv::test::rows_after;
+using namespace orv::testing_support;
 constexpr double kPi = 3.14159265358979323846;
 
 // Field k (0-based) of the nine E12.5 fields of an input-parameter row.
@@ -33,7 +32,7 @@ std::vector<double> values_after(const std::string& text, const std::string& lab
 }
 
 TEST(SolutionDecks, DipoleImpedanceConverges) {
-  const DeckRun r = orv::test::run_deck("dipole_convergence.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/dipole_convergence.dck", 500);
   ASSERT_EQ(r.status, 0);
   const auto rows = rows_after(r.report, "ANTENNA INPUT PARAMETERS", "     1");
   ASSERT_EQ(rows.size(), 5u) << r.report;
@@ -53,7 +52,7 @@ TEST(SolutionDecks, DipoleImpedanceConverges) {
 // times the input power) + structure loss; the loss of the resistors alone
 // is the sum of 0.5 R |I|^2 over the currents of the plot file.
 TEST(SolutionDecks, LossyDipolePowerBalances) {
-  const DeckRun r = orv::test::run_deck("lossy_dipole.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/lossy_dipole.dck", 500);
   ASSERT_EQ(r.status, 0);
   const auto pin = values_after(r.report, "INPUT POWER   =");
   const auto loss = values_after(r.report, "STRUCTURE LOSS=");
@@ -69,7 +68,7 @@ TEST(SolutionDecks, LossyDipolePowerBalances) {
         << k;
   }
   EXPECT_GT(loss[1], loss[0]);  // the conductivity adds loss
-  const auto cur = orv::test::plot_complex(r);
+  const auto cur = plot_complex(r);
   ASSERT_GE(cur.size(), 21u);
   const double ploss = 0.5 * 20.0 * (std::norm(cur[4]) + std::norm(cur[14]));
   // 1e-4: the table prints five digits.
@@ -80,16 +79,16 @@ TEST(SolutionDecks, LossyDipolePowerBalances) {
 // exp(j k z cos t) over its current: 1 - (k h cos t)^2 / 12 for a
 // triangular current.
 TEST(SolutionDecks, ShortDipoleReceivingPattern) {
-  const DeckRun r = orv::test::run_deck("receiving_pattern.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/receiving_pattern.dck", 500);
   ASSERT_EQ(r.status, 0);
-  const auto head = orv::test::lines_with(r.report, "SEGMENT NO.=    3");
+  const auto head = lines_with(r.report, "SEGMENT NO.=    3");
   EXPECT_EQ(head.size(), 1u) << r.report;
   const double kh = 2 * kPi * 0.05;
   int rows = 0;
   for (int k = 1; k <= 6; ++k) {
     char th[16];
     std::snprintf(th, sizeof th, "%7.2f", 15.0 * k);
-    const auto lines = orv::test::lines_with(r.report, std::string(20, ' ') + th + "      0.00");
+    const auto lines = lines_with(r.report, std::string(20, ' ') + th + "      0.00");
     ASSERT_EQ(lines.size(), 1u) << th;
     const double mag = std::atof(lines[0].c_str() + 48);
     const double t = 15.0 * k * kPi / 180;
@@ -100,14 +99,14 @@ TEST(SolutionDecks, ShortDipoleReceivingPattern) {
   }
   EXPECT_EQ(rows, 6);
   // Broadside is the maximum: 0 dB.
-  EXPECT_EQ(orv::test::lines_with(r.report, "  90.00      0.00       0.00     1.0000E+00").size(), 1u);
+  EXPECT_EQ(lines_with(r.report, "  90.00      0.00       0.00     1.0000E+00").size(), 1u);
 }
 
 // J = 2 n x H_inc on an isolated patch (normal +z) at the origin.
 TEST(SolutionDecks, IsolatedPatchCurrent) {
-  const DeckRun r = orv::test::run_deck("isolated_patch.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/isolated_patch.dck", 500);
   ASSERT_EQ(r.status, 0);
-  const auto j = orv::test::plot_complex(r);
+  const auto j = plot_complex(r);
   ASSERT_EQ(j.size(), 3u) << r.report;
   const double th = 30 * kPi / 180, ph = 40 * kPi / 180, eta = 20 * kPi / 180;
   const double p[3] = {std::cos(eta) * std::cos(th) * std::cos(ph) - std::sin(eta) * std::sin(ph),
@@ -122,7 +121,7 @@ TEST(SolutionDecks, IsolatedPatchCurrent) {
   for (int c = 0; c < 3; ++c)
     // 1e-8 of |J|: 1/376.73 and degrees to radians held to ten digits.
     EXPECT_LT(std::abs(j[std::size_t(c)] - want[c]), 1e-8 * std::abs(want[0]) + 1e-15) << c;
-  EXPECT_EQ(orv::test::lines_with(r.report, "SURFACE PATCH CURRENTS").size(), 1u);
+  EXPECT_EQ(lines_with(r.report, "SURFACE PATCH CURRENTS").size(), 1u);
 }
 
 // The slope-discontinuity source at the centre keeps the current symmetric
@@ -130,9 +129,9 @@ TEST(SolutionDecks, IsolatedPatchCurrent) {
 // (the magnitudes differ by the source model's voltage scale); two sources
 // superpose.
 TEST(SolutionDecks, SlopeDiscontinuitySource) {
-  const DeckRun r = orv::test::run_deck("slope_source.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/slope_source.dck", 500);
   ASSERT_EQ(r.status, 0);
-  const auto cur = orv::test::plot_complex(r);
+  const auto cur = plot_complex(r);
   ASSERT_EQ(cur.size(), 80u) << r.report;
   double imax = 0;
   for (int i = 0; i < 20; ++i) imax = std::max(imax, std::abs(cur[std::size_t(i)]));
@@ -173,9 +172,9 @@ std::vector<std::string> block_after(const std::string& text, const std::string&
 // normalised to the largest stored magnitude; 210 incidences: 200 rows;
 // a single frequency prints no impedance table.
 TEST(SolutionDecks, StoresTruncateWithTheirMessages) {
-  const DeckRun r = orv::test::run_deck("tables_truncation.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/tables_truncation.dck", 500);
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(orv::test::lines_with(r.report, "INPUT IMPEDANCE DATA").size(), 1u);
+  EXPECT_EQ(lines_with(r.report, "INPUT IMPEDANCE DATA").size(), 1u);
   const auto rows = block_after(r.report, "STORAGE FOR IMPEDANCE NORMALIZATION TOO SMALL, ARRAY TRUNCATED");
   ASSERT_EQ(rows.size(), 50u) << r.report;
   double zmax = 0.0, nmax = 0.0;
@@ -190,10 +189,10 @@ TEST(SolutionDecks, StoresTruncateWithTheirMessages) {
   EXPECT_DOUBLE_EQ(factor[0], zmax);  // both printed to six digits
   EXPECT_DOUBLE_EQ(nmax, 1.0);
   const auto pat = block_after(r.report, "(DEG)        DB        MAGNITUDE");
-  EXPECT_EQ(orv::test::lines_with(r.report, "RECEIVING PATTERN STORAGE TOO SMALL,ARRAY TRUNCATED").size(), 1u);
+  EXPECT_EQ(lines_with(r.report, "RECEIVING PATTERN STORAGE TOO SMALL,ARRAY TRUNCATED").size(), 1u);
   ASSERT_EQ(pat.size(), 200u);
   EXPECT_EQ(pat.back().substr(20, 20), "  90.00    162.00   ");  // incidence 200: theta 90, phi 9th
-  EXPECT_EQ(orv::test::lines_with(r.report, "RECEIVING PATTERN PARAMETERS").size(), 0u);  // PT 3: no rows
+  EXPECT_EQ(lines_with(r.report, "RECEIVING PATTERN PARAMETERS").size(), 0u);  // PT 3: no rows
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // loaded twice.
 #include <gtest/gtest.h>
 
-#include "control/deck_run.h"
+#include "support/deck_run.h"
 
 namespace orv {
 namespace {

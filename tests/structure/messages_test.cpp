@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/deck_run.h"
+#include "support/deck_run.h"
 #include "geometry_decks.h"
 
 namespace orv {

@@ -1,76 +1,13 @@
-// Runs a whole orvsolve-500 process on a deck and hands back its report,
-// and reduces a report to the sequence of its sections.
+// Reduces a report to the sequence of its sections, and masks the parts of
+// a report that change from run to run, for comparing whole runs.
 #pragma once
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include <gtest/gtest.h>
+#include "support/deck_run.h"
 
 namespace orv::testing_support {
-
-struct DeckRun {
-  int status = -1;     // exit status of the process
-  std::string report;  // the report file
-  std::string err;     // the error stream
-};
-
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Writes the deck into a directory of its own (the run creates its files in
-// the working directory; the process id keeps concurrent suites apart), runs
-// the program there on it, and removes the directory again.
-inline DeckRun run_deck(const std::string& deck, const std::string& name) {
-  const std::string dir =
-      ::testing::TempDir() + "orv_run_" + name + "_" + std::to_string(getpid());
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-  {
-    std::ofstream out(dir + "/in.deck", std::ios::binary);
-    out << deck;
-  }
-  const std::string cmd = "cd '" + dir + "' && '" ORV_BINARY_DIR "/orvsolve-500' in.deck out.rpt" +
-                          " < /dev/null > console.txt 2> err.txt";
-  const int raw = std::system(cmd.c_str());
-  DeckRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.report = slurp(dir + "/out.rpt");
-  r.err = slurp(dir + "/err.txt");
-  std::system(("rm -rf '" + dir + "'").c_str());
-  return r;
-}
-
-// A deck file of tests/<folder>/decks.
-inline std::string fixture(const std::string& rel) {
-  return slurp(std::string(ORV_SOURCE_DIR) + "/tests/" + rel);
-}
-
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
-inline std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
-  return s;
-}
-
-inline bool has(const std::string& l, const char* t) { return l.find(t) != std::string::npos; }
-inline bool ends(const std::string& l, const std::string& t) {
-  return l.size() >= t.size() && l.compare(l.size() - t.size(), t.size(), t) == 0;
-}
 
 // The report as a sequence of section tokens, blank-separated:
 //   the mnemonic of each echoed control card; F<MHz> for a frequency box;
