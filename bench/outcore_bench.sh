@@ -4,7 +4,10 @@
 # storage case 3) and orvsolve-5000 (the whole matrix in core, LAPACK). The
 # FACTOR times come from each report's MATRIX TIMING line; the out-of-core
 # run also reports the CPU time spent in the block eliminations alone.
-# Prints both and their ratio; the goal is a ratio of at most 2.
+# Each program runs twice in its own directory: the first (cold) run creates
+# the scratch files, so the system allocates their pages while it factors;
+# the second (warm) run rewrites the files left in place, as every later
+# frequency of a sweep does. Prints both ratios; the goal is at most 2.
 #
 # usage: bench/outcore_bench.sh [build-dir]      (default: build-bench)
 set -euo pipefail
@@ -35,16 +38,19 @@ factor_time() {  # report -> FACTOR seconds
 
 for p in 3000 5000; do
   mkdir -p run$p
-  (cd run$p && "$build/orvsolve-$p" ../d4000.deck out.txt > /dev/null)
+  (cd run$p && "$build/orvsolve-$p" ../d4000.deck cold.txt > /dev/null &&
+     "$build/orvsolve-$p" ../d4000.deck warm.txt > /dev/null)
 done
-grep -q 'MATRIX FILE STORAGE' run3000/out.txt || { echo "orvsolve-3000 did not go out of core"; exit 1; }
-if grep -q 'MATRIX FILE STORAGE' run5000/out.txt; then echo "orvsolve-5000 did not stay in core"; exit 1; fi
+grep -q 'MATRIX FILE STORAGE' run3000/cold.txt || { echo "orvsolve-3000 did not go out of core"; exit 1; }
+if grep -q 'MATRIX FILE STORAGE' run5000/cold.txt; then echo "orvsolve-5000 did not stay in core"; exit 1; fi
 
-out=$(factor_time run3000/out.txt)
-in=$(factor_time run5000/out.txt)
-elim=$(grep 'CP TIME TAKEN FOR FACTORIZATION' run3000/out.txt | sed -E 's/.*= *//')
-awk -v o="$out" -v i="$in" -v e="$elim" 'BEGIN{
-  printf "N = 4000  out of core (orvsolve-3000) FACTOR = %.3f s (eliminations %.3f s)\n", o, e;
-  printf "          in core     (orvsolve-5000) FACTOR = %.3f s\n", i;
-  printf "ratio out/in = %.2f   (goal <= 2)\n", (i > 0 ? o / i : 0)
-}'
+for run in cold warm; do
+  out=$(factor_time run3000/$run.txt)
+  in=$(factor_time run5000/$run.txt)
+  elim=$(grep 'CP TIME TAKEN FOR FACTORIZATION' run3000/$run.txt | sed -E 's/.*= *//')
+  awk -v r=$run -v o="$out" -v i="$in" -v e="$elim" 'BEGIN{
+    printf "N = 4000, %s: out of core (orvsolve-3000) FACTOR = %.3f s (eliminations %.3f s)\n", r, o, e;
+    printf "                 in core (orvsolve-5000) FACTOR = %.3f s   ratio out/in = %.2f (goal <= 2)\n",
+           i, (i > 0 ? o / i : 0)
+  }'
+done
