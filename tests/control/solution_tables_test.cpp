@@ -9,7 +9,7 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "solution/structure_fixture.h"
+#include "support/structure_fixture.h"
 
 namespace orv {
 namespace {

@@ -1,6 +1,6 @@
-// Hand-built structures for the fill tests: straight wires with their end
-// connections, patches, mirrored and rotated copies that make symmetric
-// cells, and a plain transcription of the block fill to compare against.
+// Hand-built structures for the fill tests: split patches, mirrored and
+// rotated copies that make symmetric cells, and a plain transcription of
+// the block fill to compare against.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,77 +12,11 @@
 #include "matrix/fill.h"
 #include "matrix/storage_plan.h"
 #include "solution/incore_solve.h"
+#include "support/structure_fixture.h"
 
 namespace orv::test {
 
 constexpr double kPi = 3.14159265358979323846;
-
-inline void reset_structure() {
-  data.ldim = maxSEG;
-  data.nseg = data.npat = 0;
-  data.nsegc = data.npatc = 0;
-  data.nsegg = data.npatg = 0;
-  data.nsegn = 1;
-  data.npatn = 1;
-  data.wlam = 1.0;
-  data.isymfl = 0;
-  gnd.ignd = 1;
-  gnd.igtyp = 0;
-  gnd.zsurf = 1.0;
-  gnd.frefl = 1.0;
-  gnd.nscrw = 0;
-  zload.nldcrd = zload.nldngf = 0;
-  for (int i = 1; i <= 4000; ++i) zload.zseg[i] = 0.0;
-  matpar = Matpar{};
-}
-
-// Appends a straight wire of n segments from p1 to p2 (wavelengths), its
-// segments joined end 2 to end 1 in order, free at both ends; returns the
-// number of its first segment.
-inline int add_wire(const double p1[3], const double p2[3], int n, double rad, int tag = 1) {
-  const int first = data.nseg + 1;
-  double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-  const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  for (double& v : d) v /= len;
-  for (int k = 1; k <= n; ++k) {
-    const int i = ++data.nseg;
-    const double t = (k - 0.5) / n;
-    data.segx[i] = p1[0] + t * (p2[0] - p1[0]);
-    data.segy[i] = p1[1] + t * (p2[1] - p1[1]);
-    data.segz[i] = p1[2] + t * (p2[2] - p1[2]);
-    data.segdx[i] = d[0];
-    data.segdy[i] = d[1];
-    angl.segdz[i] = d[2];
-    data.seglen[i] = len / n;
-    data.segrad[i] = rad;
-    data.itag[i] = tag;
-    data.iend1[i] = k == 1 ? 0 : i - 1;
-    data.iend2[i] = k == n ? 0 : i + 1;
-  }
-  data.nsegc = data.nseg;
-  return first;
-}
-
-// Appends a patch (patch number returned); tangents unit, sp its
-// orientation sign.
-inline int add_patch(const double c[3], const double t1[3], const double t2[3], double area,
-                     double sp = 1.0) {
-  const int p = ++data.npat;
-  const int m = data.ldim + 1 - p;
-  data.segx[m] = c[0];
-  data.segy[m] = c[1];
-  data.segz[m] = c[2];
-  tan1x(m) = t1[0];
-  tan1y(m) = t1[1];
-  tan1z(m) = t1[2];
-  set_tan2x(m, t2[0]);
-  set_tan2y(m, t2[1]);
-  set_tan2z(m, t2[2]);
-  parea(m) = area;
-  angl.segdz[m] = sp;
-  data.npatc = data.npat;
-  return p;
-}
 
 // Appends the four sub-patches of a square patch of side 2s centred at c:
 // 1 at (+,+), 2 at (-,+), 3 at (-,-), 4 at (+,-) in (t1, t2). Returns the

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "solution/slope_source.h"
-#include "solution/structure_fixture.h"
+#include "support/structure_fixture.h"
 
 namespace orv {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "solution/structure_fixture.h"
+#include "support/structure_fixture.h"
 
 namespace orv {
 namespace {
@@ -187,7 +187,7 @@ TEST(Excitation, CurrentSourceIsTheFieldOfAHertzianDipole) {
   add_segment(-0.1, 1.5, 0.4, 0.3, -0.5, 0.8, 0.05, 0.001);
   add_segment(2.0, 2.0, 2.0, 0, 0, 1, 0.05, 0.001);
   const double t1[3] = {0, 0.6, 0.8}, t2[3] = {1, 0, 0};
-  const int mp = add_patch(0.4, -0.6, 0.9, t1, t2, 0.01);
+  const int mp = data.ldim + 1 - add_patch(0.4, -0.6, 0.9, t1, t2, 0.01);  // its storage index
   const double x0[3] = {0.1, 0.2, 0.3}, alpha = 35 * kDeg, beta = 60 * kDeg, mom = 0.002;
   const double w[3] = {std::cos(alpha) * std::cos(beta), std::cos(alpha) * std::sin(beta),
                        std::sin(alpha)};

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/report.h"
-#include "solution/structure_fixture.h"
+#include "support/structure_fixture.h"
 
 namespace orv {
 namespace {

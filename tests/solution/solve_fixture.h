@@ -7,7 +7,7 @@
 #include "solution/excitation.h"
 #include "solution/incore_solve.h"
 #include "solution/network.h"
-#include "solution/structure_fixture.h"
+#include "support/structure_fixture.h"
 
 namespace orv::test {
 
