@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "support/structure_fixture.h"
 
 namespace orv {
 namespace {
@@ -24,37 +25,12 @@ struct Seg {
 };
 
 void clear_blocks() {
-  std::memset(&data, 0, sizeof data);
-  std::memset(&angl, 0, sizeof angl);
-  std::memset(static_cast<void*>(&crnt), 0, sizeof crnt);
-  std::memset(static_cast<void*>(&gnd), 0, sizeof gnd);
-  data.ldim = maxSEG;
-  data.wlam = 1.0;
-  gnd.ignd = 1;
+  test::clear_field_blocks();
   gnd.ifarp = 0;
-  gnd.zsurf = 1.0;
 }
 
 void load(const std::vector<Seg>& segs) {
-  data.nseg = int(segs.size());
-  for (int i = 1; i <= data.nseg; ++i) {
-    const Seg& s = segs[i - 1];
-    const double n = std::sqrt(s.dx * s.dx + s.dy * s.dy + s.dz * s.dz);
-    data.segx[i] = s.x;
-    data.segy[i] = s.y;
-    data.segz[i] = s.z;
-    data.segdx[i] = s.dx / n;
-    data.segdy[i] = s.dy / n;
-    angl.segdz[i] = s.dz / n;
-    data.seglen[i] = s.len;
-    data.segrad[i] = 1e-3;
-    crnt.car[i] = s.a.real();
-    crnt.cai[i] = s.a.imag();
-    crnt.cbr[i] = s.b.real();
-    crnt.cbi[i] = s.b.imag();
-    crnt.ccr[i] = s.c.real();
-    crnt.cci[i] = s.c.imag();
-  }
+  test::load_current_segments(segs, [](const Seg&) { return 1e-3; });
 }
 
 // Image of a segment in a perfectly conducting plane z = zp: the current

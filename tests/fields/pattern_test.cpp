@@ -18,6 +18,7 @@
 #include "common/report.h"
 #include "fields/far_field.h"
 #include "support/deck_run.h"
+#include "support/structure_fixture.h"
 
 namespace orv {
 namespace {
@@ -33,40 +34,15 @@ struct Seg {
 };
 
 void clear_blocks() {
-  std::memset(&data, 0, sizeof data);
-  std::memset(&angl, 0, sizeof angl);
-  std::memset(static_cast<void*>(&crnt), 0, sizeof crnt);
-  std::memset(static_cast<void*>(&gnd), 0, sizeof gnd);
+  test::clear_field_blocks();
   std::memset(&fpat, 0, sizeof fpat);
   std::memset(&plot, 0, sizeof plot);
-  data.ldim = maxSEG;
-  data.wlam = 1.0;
-  gnd.ignd = 1;
   gnd.ifarp = 0;
-  gnd.zsurf = 1.0;
   fpat.nthp = fpat.nphp = 1;
 }
 
 void load(const std::vector<Seg>& segs) {
-  data.nseg = int(segs.size());
-  for (int i = 1; i <= data.nseg; ++i) {
-    const Seg& s = segs[i - 1];
-    const double n = std::sqrt(s.dx * s.dx + s.dy * s.dy + s.dz * s.dz);
-    data.segx[i] = s.x;
-    data.segy[i] = s.y;
-    data.segz[i] = s.z;
-    data.segdx[i] = s.dx / n;
-    data.segdy[i] = s.dy / n;
-    angl.segdz[i] = s.dz / n;
-    data.seglen[i] = s.len;
-    data.segrad[i] = 1e-4;
-    crnt.car[i] = s.a.real();
-    crnt.cai[i] = s.a.imag();
-    crnt.cbr[i] = s.b.real();
-    crnt.cbi[i] = s.b.imag();
-    crnt.ccr[i] = s.c.real();
-    crnt.cci[i] = s.c.imag();
-  }
+  test::load_current_segments(segs, [](const Seg&) { return 1e-4; });
 }
 
 // Power (W) radiated into free space by the loaded currents:

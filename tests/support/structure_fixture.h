@@ -2,6 +2,8 @@
 // wires with their end connections, and patches, in wavelengths of 1 m.
 #pragma once
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "common/blocks.h"
 
@@ -30,9 +32,9 @@ inline void reset_structure() {
   matpar = Matpar{};
 }
 
-// Stores segment i: centre, unit direction, length, radius and tag.
+// Stores segment i: centre, unit direction, length and radius.
 inline void put_segment(int i, double x, double y, double z, double ux, double uy, double uz,
-                        double len, double rad, int tag) {
+                        double len, double rad) {
   data.segx[i] = x;
   data.segy[i] = y;
   data.segz[i] = z;
@@ -41,7 +43,6 @@ inline void put_segment(int i, double x, double y, double z, double ux, double u
   angl.segdz[i] = uz;
   data.seglen[i] = len;
   data.segrad[i] = rad;
-  data.itag[i] = tag;
 }
 
 // Appends a segment (wavelengths) along (dx, dy, dz), normalised here, with
@@ -50,7 +51,8 @@ inline int add_segment(double x, double y, double z, double dx, double dy, doubl
                        double len, double rad, int tag = 1) {
   const int i = ++data.nseg;
   const double n = std::sqrt(dx * dx + dy * dy + dz * dz);
-  put_segment(i, x, y, z, dx / n, dy / n, dz / n, len, rad, tag);
+  put_segment(i, x, y, z, dx / n, dy / n, dz / n, len, rad);
+  data.itag[i] = tag;
   data.iend1[i] = data.iend2[i] = 0;
   zload.zseg[i] = 0.0;
   data.nsegc = data.nseg;
@@ -69,7 +71,8 @@ inline int add_wire(const double p1[3], const double p2[3], int n, double rad, i
     const int i = ++data.nseg;
     const double t = (k - 0.5) / n;
     put_segment(i, p1[0] + t * (p2[0] - p1[0]), p1[1] + t * (p2[1] - p1[1]),
-                p1[2] + t * (p2[2] - p1[2]), d[0], d[1], d[2], len / n, rad, tag);
+                p1[2] + t * (p2[2] - p1[2]), d[0], d[1], d[2], len / n, rad);
+    data.itag[i] = tag;
     data.iend1[i] = k == 1 ? 0 : i - 1;
     data.iend2[i] = k == n ? 0 : i + 1;
   }
@@ -102,6 +105,38 @@ inline int add_patch(double x, double y, double z, const double t1[3], const dou
                      double area, double sp = 1.0) {
   const double c[3] = {x, y, z};
   return add_patch(c, t1, t2, area, sp);
+}
+
+// Zeroes the structure, angle, current and ground blocks and sets one
+// wavelength of 1 m in free space, for field tests that set currents directly.
+inline void clear_field_blocks() {
+  std::memset(&data, 0, sizeof data);
+  std::memset(&angl, 0, sizeof angl);
+  std::memset(static_cast<void*>(&crnt), 0, sizeof crnt);
+  std::memset(static_cast<void*>(&gnd), 0, sizeof gnd);
+  data.ldim = maxSEG;
+  data.wlam = 1.0;
+  gnd.ignd = 1;
+  gnd.zsurf = 1.0;
+}
+
+// Replaces the segments by segs, each with its assumed current coefficients
+// a, b, c in crnt; a segment's direction (dx, dy, dz) is normalised here.
+// S has members x, y, z, dx, dy, dz, len, a, b, c; radius(s) is its radius.
+template <class S, class Radius>
+void load_current_segments(const std::vector<S>& segs, Radius radius) {
+  data.nseg = int(segs.size());
+  for (int i = 1; i <= data.nseg; ++i) {
+    const S& s = segs[i - 1];
+    const double n = std::sqrt(s.dx * s.dx + s.dy * s.dy + s.dz * s.dz);
+    put_segment(i, s.x, s.y, s.z, s.dx / n, s.dy / n, s.dz / n, s.len, radius(s));
+    crnt.car[i] = s.a.real();
+    crnt.cai[i] = s.a.imag();
+    crnt.cbr[i] = s.b.real();
+    crnt.cbi[i] = s.b.imag();
+    crnt.ccr[i] = s.c.real();
+    crnt.cci[i] = s.c.imag();
+  }
 }
 
 // Relative difference |a - b| / |b|, for checks that print both.
