@@ -224,9 +224,6 @@ void nfpat() {
         } else {
           nefld(xob / wlam, yob / wlam, zob / wlam, ex, ey, ez);
         }
-        ex /= wlam;
-        ey /= wlam;
-        ez /= wlam;
         const double xm = std::abs(ex), ym = std::abs(ey), zm = std::abs(ez);
         const double xa = cang(ex), ya = cang(ey), za = cang(ez);
         items.clear();

@@ -126,6 +126,56 @@ TEST(DeckRun, NearFieldOnTheWireMeetsTheBoundaryCondition) {
   EXPECT_LE(ez[1], 1e-3 * applied);
 }
 
+// The first data line after each near-field heading of the given kind.
+std::vector<std::string> near_lines(const std::string& text, const char* heading) {
+  std::vector<std::string> v;
+  for (const std::string& part : after_cards(text)) {
+    if (part.find(heading) == std::string::npos) continue;
+    for (const std::string& l : lines_of(part)) {
+      if (l.size() != 105 || l.find("DEGREES") != std::string::npos) continue;
+      v.push_back(l);
+      break;
+    }
+  }
+  return v;
+}
+
+TEST(DeckRun, NearFieldsAreInVoltsAndAmperesPerMetreAtAnyWavelength) {
+  // The same wire as near_field.dck, twice as long at half the frequency.
+  int status = 0;
+  const std::string text = fixture_report("fields/decks/near_field_2m.dck", status);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> e = near_lines(text, "NEAR ELECTRIC FIELDS");
+  const std::vector<std::string> h = near_lines(text, "NEAR MAGNETIC FIELDS");
+  ASSERT_EQ(e.size(), 2u) << text;
+  ASSERT_EQ(h.size(), 1u) << text;
+  // On the driven segment the tangential field cancels the applied field,
+  // 1 V across 1/21 m = 21 V/m (1e-3: the self term's integration path).
+  const double ez0 = std::atof(e[0].substr(85, 11).c_str());
+  EXPECT_NEAR(ez0, 21.0, 21e-3);
+  // At 1000 m (500 wavelengths) broadside, Ez is minus the pattern's
+  // E(THETA) at that range: the magnitudes agree to the near-field terms,
+  // 1/(kr) = 3e-4, so within 1e-3; the phases differ by 180 degrees.
+  const double ez = std::atof(e[1].substr(85, 11).c_str());
+  const double ezph = std::atof(e[1].substr(98, 7).c_str());
+  const std::size_t p = text.find("- - - RADIATION PATTERNS - - -");
+  ASSERT_NE(p, std::string::npos) << text;
+  std::string pat;
+  for (const std::string& l : lines_of(text.substr(p)))
+    if (l.size() == 120 && l.substr(0, 17) == "   90.00     0.00") pat = l;
+  ASSERT_FALSE(pat.empty()) << text;
+  // "(1X,F7.2,F9.2,3X,3F8.2,F11.5,F9.2,2X,A6,2(1P,E15.5,0P,F9.2))":
+  // |E theta| in columns 75..89, its phase in 90..98.
+  const double eth = std::atof(pat.substr(74, 15).c_str());
+  const double ethph = std::atof(pat.substr(89, 9).c_str());
+  ASSERT_GT(eth, 0.0);
+  EXPECT_NEAR(ez, eth, 1e-3 * eth);
+  EXPECT_NEAR(std::remainder(ezph - ethph - 180.0, 360.0), 0.0, 0.1);
+  // H phi there is E theta over the free-space impedance (to 1e-3 as E).
+  const double hy = std::atof(h[0].substr(62, 11).c_str());
+  EXPECT_NEAR(hy, eth / 376.73, 1e-3 * eth / 376.73);
+}
+
 TEST(DeckRun, CurrentElementGainsDoNotDependOnFrequency) {
   // A dipole excited by a current element of moment 0.001 A m, and the
   // same structure in wavelengths at half the frequency: the element's

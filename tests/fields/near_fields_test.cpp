@@ -394,7 +394,8 @@ TEST(NearFieldReport, RectangularGridLines) {
     cplx e[3];
     nefld(x / 2.0, 0.1 / 2.0, -0.2 / 2.0, e[0], e[1], e[2]);
     for (int c = 0; c < 3; ++c) {
-      const double m = std::abs(e[c]) / 2.0;
+      // The sums are volts per metre already: the point alone is scaled.
+      const double m = std::abs(e[c]);
       EXPECT_NEAR(rows[k][3 + 2 * c], m, 5e-5 * m);  // E11.4: 5 digits
       EXPECT_NEAR(rows[k][4 + 2 * c], std::arg(e[c]) * 180.0 / kPi, 0.006);  // F7.2
     }
