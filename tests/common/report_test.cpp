@@ -11,6 +11,7 @@
 
 #include "common/report.h"
 #include "support/deck_run.h"
+#include "support/work_dir.h"
 
 namespace orv {
 namespace {
@@ -27,11 +28,8 @@ TEST(Report, CaptureCollectsRenderedLines) {
 // The first record of a run replaces an older file; a PL card later keeps
 // the file open and the records accumulate.
 TEST(PlotFile, FirstRecordReplacesTheFileAndLaterOnesAccumulate) {
-  char tmpl[] = "/tmp/orv-plot-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  char old[PATH_MAX];
-  ASSERT_NE(getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(chdir(tmpl), 0);
+  std::string dir, old;
+  ASSERT_NO_FATAL_FAILURE(testing_support::enter_fresh_directory("orv-plot-", &dir, &old));
   std::ofstream("PLTDAT.ORV") << "OLD RECORD\n";
   plot_close_for_tests();
   plot_record({1, 0.5});
@@ -41,8 +39,7 @@ TEST(PlotFile, FirstRecordReplacesTheFileAndLaterOnesAccumulate) {
   EXPECT_EQ(slurp("PLTDAT.ORV"),
             "           1  0.50000000000000000     \n"
             " (  1.0000000000000000     ,  0.0000000000000000     )\n");
-  ASSERT_EQ(chdir(old), 0);
-  std::system((std::string("rm -rf ") + tmpl).c_str());
+  testing_support::leave_directory(dir, old);
 }
 
 }  // namespace

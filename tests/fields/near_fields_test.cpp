@@ -19,6 +19,7 @@
 #include "fields/far_field.h"
 #include "matrix/segment_efield.h"
 #include "support/structure_fixture.h"
+#include "support/work_dir.h"
 
 namespace orv {
 namespace {
@@ -437,14 +438,6 @@ TEST(NearFieldReport, SphericalGridAndEmptyGrid) {
   }
 }
 
-// The plot-data file goes to the working directory: give this test one of
-// its own so that test programs running side by side do not share it.
-void private_directory() {
-  char tmpl[] = "/tmp/orv_fields_plot_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  ASSERT_EQ(chdir(tmpl), 0);
-}
-
 TEST(NearFieldReport, PlotRecords) {
   // iplt2 = 2, iplt3 = 4: abscissa and the three magnitude-phase pairs;
   // iplt4 = 2 takes y as the abscissa. iplt2 = 1, iplt3 = 3: abscissa and
@@ -454,7 +447,8 @@ TEST(NearFieldReport, PlotRecords) {
     std::size_t numbers;
     double absc;
   } cases[] = {{2, 4, 2, 7, 0.1}, {1, 3, 3, 3, -0.2}, {2, 1, 0, 3, 0.5}, {3, 1, 0, 0, 0}};
-  private_directory();
+  // The plot-data file goes to the working directory: one of this test's own.
+  ASSERT_NO_FATAL_FAILURE(testing_support::enter_fresh_directory("orv_fields_plot_"));
   for (const Case& c : cases) {
     wire_request();
     fpat.nnx = fpat.nny = fpat.nnz = 1;

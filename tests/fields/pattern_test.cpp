@@ -19,6 +19,7 @@
 #include "fields/far_field.h"
 #include "support/deck_run.h"
 #include "support/structure_fixture.h"
+#include "support/work_dir.h"
 
 namespace orv {
 namespace {
@@ -455,14 +456,6 @@ TEST(Pattern, NormalisedTableColumnsAndShortLastRow) {
   }
 }
 
-// The plot-data file goes to the working directory: give this test one of
-// its own so that test programs running side by side do not share it.
-void private_directory() {
-  char tmpl[] = "/tmp/orv_fields_plot_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  ASSERT_EQ(chdir(tmpl), 0);
-}
-
 TEST(Pattern, NormalisedTableOverGroundShowsSkippedDirectionsAsTheFloor) {
   // Theta 0..180 by 30 over ground: 120, 150, 180 are below the horizon and
   // get no gain; their entries keep their own labels and show -999.99.
@@ -499,7 +492,8 @@ TEST(Pattern, NormalisedTableOverGroundShowsSkippedDirectionsAsTheFloor) {
 }
 
 TEST(Pattern, PlotRecords) {
-  private_directory();
+  // The plot-data file goes to the working directory: one of this test's own.
+  ASSERT_NO_FATAL_FAILURE(testing_support::enter_fresh_directory("orv_fields_plot_"));
   clear_blocks();
   load(kHalfWave);
   fpat.thst = 30.0;

@@ -15,6 +15,7 @@
 #include "common/format.h"
 #include "common/report.h"
 #include "geometry_decks.h"
+#include "support/work_dir.h"
 
 namespace orv {
 namespace {
@@ -122,11 +123,8 @@ TEST(GeometryTables, GeometryRecordsPerSegment) {
   // GE I2 = 1: one record per segment, in order: centre, length, ALPHA,
   // BETA, radius, then iend1, i, iend2 (no tag).
   // The plot file is made in the working directory: use one of our own.
-  const std::string dir = ::testing::TempDir() + "orv_geom_plot";
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-  char here[4096];
-  ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  ASSERT_EQ(chdir(dir.c_str()), 0);
+  std::string dir, here;
+  ASSERT_NO_FATAL_FAILURE(testing_support::enter_fresh_directory("orv_geom_plot_", &dir, &here));
   plot_close_for_tests();
   const auto o = run_geometry_report({"GW 7 2 0 0 0 0 0 1 0.001", "GE 0 1"});
   ASSERT_EQ(o.status, -1);
@@ -145,7 +143,7 @@ TEST(GeometryTables, GeometryRecordsPerSegment) {
   EXPECT_EQ(ss.str(), want[0] + want[1]);
   EXPECT_NE(want[0].find(" 0.25"), std::string::npos);  // the centre of segment 1, not end 1
   plot.iplt1 = plot.iplt2 = 0;
-  ASSERT_EQ(chdir(here), 0);
+  testing_support::leave_directory(dir, here);
 }
 
 }  // namespace
