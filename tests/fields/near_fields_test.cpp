@@ -118,14 +118,9 @@ TEST(NearFields, PlaneWaveRelationAt100Wavelengths) {
   }
 }
 
-TEST(NearFields, MagneticFieldIsTheCurlOfTheElectric) {
-  // Faraday: H = j/(k eta) curl E, k = 2 pi; central differences with a
-  // step of 1e-3 wavelength err by (k h)^2/6 = 7e-6; the kernels' own
-  // integration accuracy (~1e-5) dominates: 1e-4.
-  clear_blocks();
-  load(kWire);
-  const double p[3] = {0.3, -0.2, 0.25};
-  const double h = 1e-3;
+// j/(k eta) curl E at p (k = 2 pi), the electric near field differenced
+// centrally with step h along each axis.
+V3 curl_e(const double p[3], double h) {
   V3 ep[3], em[3];
   for (int k = 0; k < 3; ++k) {
     double a[3] = {p[0], p[1], p[2]}, b[3] = {p[0], p[1], p[2]};
@@ -142,7 +137,18 @@ TEST(NearFields, MagneticFieldIsTheCurlOfTheElectric) {
     return (va - vb) / (2 * h);
   };
   const cplx c(0.0, 1.0 / (2 * kPi * double(376.73f)));
-  const V3 curl = {c * (d(1, 2) - d(2, 1)), c * (d(2, 0) - d(0, 2)), c * (d(0, 1) - d(1, 0))};
+  return {c * (d(1, 2) - d(2, 1)), c * (d(2, 0) - d(0, 2)), c * (d(0, 1) - d(1, 0))};
+}
+
+TEST(NearFields, MagneticFieldIsTheCurlOfTheElectric) {
+  // Faraday: H = j/(k eta) curl E, k = 2 pi; central differences with a
+  // step of 1e-3 wavelength err by (k h)^2/6 = 7e-6; the kernels' own
+  // integration accuracy (~1e-5) dominates: 1e-4.
+  clear_blocks();
+  load(kWire);
+  const double p[3] = {0.3, -0.2, 0.25};
+  const double h = 1e-3;
+  const V3 curl = curl_e(p, h);
   V3 hf;
   nhfld(p[0], p[1], p[2], hf.x, hf.y, hf.z);
   const V3 diff = {hf.x - curl.x, hf.y - curl.y, hf.z - curl.z};
@@ -165,23 +171,7 @@ TEST(NearFields, OverSommerfeldGroundHIsTheCurlOfE) {
   const double h = double(0.001f);
   V3 hf;
   nhfld(p[0], p[1], p[2], hf.x, hf.y, hf.z);
-  V3 ep[3], em[3];
-  for (int k = 0; k < 3; ++k) {
-    double a[3] = {p[0], p[1], p[2]}, b[3] = {p[0], p[1], p[2]};
-    a[k] += h;
-    b[k] -= h;
-    nefld(a[0], a[1], a[2], ep[k].x, ep[k].y, ep[k].z);
-    nefld(b[0], b[1], b[2], em[k].x, em[k].y, em[k].z);
-  }
-  auto d = [&](int axis, int comp) {
-    const V3& a = ep[axis];
-    const V3& b = em[axis];
-    const cplx va = comp == 0 ? a.x : comp == 1 ? a.y : a.z;
-    const cplx vb = comp == 0 ? b.x : comp == 1 ? b.y : b.z;
-    return (va - vb) / (2 * h);
-  };
-  const cplx c(0.0, 1.0 / (2 * kPi * double(376.73f)));
-  const V3 curl = {c * (d(1, 2) - d(2, 1)), c * (d(2, 0) - d(0, 2)), c * (d(0, 1) - d(1, 0))};
+  const V3 curl = curl_e(p, h);
   const V3 diff = {hf.x - curl.x, hf.y - curl.y, hf.z - curl.z};
   ASSERT_GT(norm(hf), 0.0);
   // The factor 0.00042246 is 1/(2 pi 376.73) = 0.000422464 cut to five

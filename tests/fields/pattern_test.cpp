@@ -368,7 +368,8 @@ TEST(Pattern, ExactLines) {
       << text;
 }
 
-TEST(Pattern, OverGroundNothingBelowTheHorizon) {
+// A short vertical dipole 0.3 above a perfect ground, theta 0..180 by 30.
+void over_ground_theta_cut() {
   clear_blocks();
   load({{0, 0, 0.3, 0, 0, 1, 0.1, {1, 0}, {0, 0}, {0, 0}}});
   gnd.ignd = 2;
@@ -376,6 +377,10 @@ TEST(Pattern, OverGroundNothingBelowTheHorizon) {
   fpat.thst = 0.0;
   fpat.thinc = 30.0;
   fpat.nthp = 7;
+}
+
+TEST(Pattern, OverGroundNothingBelowTheHorizon) {
+  over_ground_theta_cut();
   fpat.pwinr = 1.0;
   const std::vector<Line> ls = pattern_lines(run_rdpat());
   ASSERT_EQ(ls.size(), 4u);
@@ -459,13 +464,7 @@ TEST(Pattern, NormalisedTableColumnsAndShortLastRow) {
 TEST(Pattern, NormalisedTableOverGroundShowsSkippedDirectionsAsTheFloor) {
   // Theta 0..180 by 30 over ground: 120, 150, 180 are below the horizon and
   // get no gain; their entries keep their own labels and show -999.99.
-  clear_blocks();
-  load({{0, 0, 0.3, 0, 0, 1, 0.1, {1, 0}, {0, 0}, {0, 0}}});
-  gnd.ignd = 2;
-  gnd.igtyp = 1;
-  fpat.thst = 0.0;
-  fpat.thinc = 30.0;
-  fpat.nthp = 7;
+  over_ground_theta_cut();
   fpat.idgn = 3;
   fpat.pwinr = 1.0;
   const auto rows = norm_rows(run_rdpat());
