@@ -10,16 +10,14 @@
 // the vector sum. Over ground the image pass uses u with its z negated and
 // its sum is reflected with the Fresnel pair (Rv, Rh) of the surface.
 //
-// sin(el + s) and sin(el - s) are formed from sin s, cos s and the
-// direction-independent sin el, cos el, which are kept per segment and
-// refreshed whenever the segment's length changes; a call therefore costs two
-// sine-cosine pairs per segment and pass (sincos_fast, trig.h).
+// The sines are the library's, of s, el + s and el - s as they stand: where
+// the direct and the image field cancel (the horizon over ground) the
+// printed digits are the rounding of these very terms.
 #include "fields/far_field.h"
 
 #include <cmath>
 
 #include "common/blocks.h"
-#include "fields/trig.h"
 
 namespace orv {
 
@@ -32,42 +30,19 @@ const cplx kseg(0.0, -29.97922085);              // segment field factor
 const cplx kpat(0.0, double(188.365f));          // 188.36500549316406
 constexpr double small = 1e-7;
 
-// sin and cos of pi*len for every segment, valid while len equals lenkey.
-double lenkey[maxSEG + 1];
-double sinel[maxSEG + 1];
-double cosel[maxSEG + 1];
-bool keyset[maxSEG + 1];
-
-inline void refresh_length(int i, double len) {
-  if (!keyset[i] || lenkey[i] != len) {
-    const double el = pi * len;
-    sinel[i] = std::sin(el);
-    cosel[i] = std::cos(el);
-    lenkey[i] = len;
-    keyset[i] = true;
-  }
-}
-
 // Contribution amplitude T*exp(j psi) of segment i along (ux, uy, uz), with
 // extra_phase added to psi. Complex products are written out in reals: the
 // library's complex multiply checks for infinities on every call.
 inline cplx seg_amp(int i, double ux, double uy, double uz, double extra_phase) {
-  const double len = data.seglen[i];
-  refresh_length(i, len);
-  const double el = pi * len;
+  const double el = pi * data.seglen[i];
   const double om = -(ux * data.segdx[i] + uy * data.segdy[i] + uz * angl.segdz[i]);
   const double s = el * om;
-  double ss, cs;
-  sincos_fast(s, ss, cs);
   const double top = s + el;
   const double bot = el - s;
   const double a = (std::fabs(om) < small) ? el * (2.0 - om * om * el * el / 3.0)
-                                           : 2.0 * ss / om;
-  // sin(el + s) and sin(el - s) by the angle-sum rule.
-  const double stop = ss * cosel[i] + cs * sinel[i];
-  const double sbot = sinel[i] * cs - cosel[i] * ss;
-  const double too = (std::fabs(top) < small) ? 1.0 - top * top / 6.0 : stop / top;
-  const double boo = (std::fabs(bot) < small) ? 1.0 - bot * bot / 6.0 : sbot / bot;
+                                           : 2.0 * std::sin(s) / om;
+  const double too = (std::fabs(top) < small) ? 1.0 - top * top / 6.0 : std::sin(top) / top;
+  const double boo = (std::fabs(bot) < small) ? 1.0 - bot * bot / 6.0 : std::sin(bot) / bot;
   const double b = el * (boo - too);
   const double c = el * (too + boo);
   // T = a A - j b B + c C.
@@ -75,8 +50,7 @@ inline cplx seg_amp(int i, double ux, double uy, double uz, double extra_phase) 
   const double ti = a * crnt.cai[i] - b * crnt.cbr[i] + c * crnt.cci[i];
   const double psi =
       tp * (ux * data.segx[i] + uy * data.segy[i] + uz * data.segz[i]) + extra_phase;
-  double sp, cp;
-  sincos_fast(psi, sp, cp);
+  const double sp = std::sin(psi), cp = std::cos(psi);
   return cplx(tr * cp - ti * sp, tr * sp + ti * cp);
 }
 
@@ -117,8 +91,7 @@ void fflds(double rox, double roy, double rrz, const cplx* cpat,
   for (int p = 1; p <= data.npat; ++p) {
     const int i = ldim + 1 - p;
     const double arg = tp * (rox * data.segx[i] + roy * data.segy[i] + rrz * data.segz[i]);
-    double sa, ca;
-    sincos_fast(arg, sa, ca);
+    const double sa = std::sin(arg), ca = std::cos(arg);
     const cplx ct(parea(i) * ca, parea(i) * sa);
     const std::int64_t k = 3 * std::int64_t(p);
     ex += ct * cpat[k - 2];
