@@ -55,6 +55,28 @@ struct V3 {
 };
 double norm(const V3& v) { return std::sqrt(std::norm(v.x) + std::norm(v.y) + std::norm(v.z)); }
 
+// The near electric field at distance r along (theta, phi) against the far
+// field times exp(-jkr)/r: the size of their transverse difference, of the
+// radial part, and of the far field.
+struct FarZone {
+  double diff, radial, far;
+};
+FarZone far_zone(double th, double ph, double r) {
+  const double ux = std::sin(th) * std::cos(ph), uy = std::sin(th) * std::sin(ph),
+               uz = std::cos(th);
+  V3 e;
+  nefld(r * ux, r * uy, r * uz, e.x, e.y, e.z);
+  cplx eth, eph;
+  ffld(th, ph, eth, eph);
+  const cplx f = std::exp(cplx(0.0, -2 * kPi * r)) / r;
+  const V3 far = {f * (eth * (std::cos(th) * std::cos(ph)) - eph * std::sin(ph)),
+                  f * (eth * (std::cos(th) * std::sin(ph)) + eph * std::cos(ph)),
+                  f * (-eth * std::sin(th))};
+  const cplx er = e.x * ux + e.y * uy + e.z * uz;
+  const V3 diff = {e.x - er * ux - far.x, e.y - er * uy - far.y, e.z - er * uz - far.z};
+  return {norm(diff), std::abs(er), norm(far)};
+}
+
 TEST(NearFields, FarZoneLimitAt1000Wavelengths) {
   // At r = 1000 the transverse near field differs from the far field times
   // exp(-jkr)/r by terms of relative order (size/r) = 2e-4 and 1/(kr)^2:
@@ -67,21 +89,10 @@ TEST(NearFields, FarZoneLimitAt1000Wavelengths) {
     load(kWire);
     dataj.rkh = 1e5;
     const double th = d.first, ph = d.second;
-    const double ux = std::sin(th) * std::cos(ph), uy = std::sin(th) * std::sin(ph),
-                 uz = std::cos(th);
-    V3 e;
-    nefld(r * ux, r * uy, r * uz, e.x, e.y, e.z);
-    cplx eth, eph;
-    ffld(th, ph, eth, eph);
-    const cplx f = std::exp(cplx(0.0, -2 * kPi * r)) / r;
-    const V3 far = {f * (eth * (std::cos(th) * std::cos(ph)) - eph * std::sin(ph)),
-                    f * (eth * (std::cos(th) * std::sin(ph)) + eph * std::cos(ph)),
-                    f * (-eth * std::sin(th))};
-    const cplx er = e.x * ux + e.y * uy + e.z * uz;
-    const V3 diff = {e.x - er * ux - far.x, e.y - er * uy - far.y, e.z - er * uz - far.z};
-    ASSERT_GT(norm(far), 0.0);
-    EXPECT_LE(norm(diff), 1e-3 * norm(far)) << "theta " << th << " phi " << ph;
-    EXPECT_LE(std::abs(er), 2e-3 * norm(far)) << "theta " << th << " phi " << ph;
+    const FarZone z = far_zone(th, ph, r);
+    ASSERT_GT(z.far, 0.0);
+    EXPECT_LE(z.diff, 1e-3 * z.far) << "theta " << th << " phi " << ph;
+    EXPECT_LE(z.radial, 2e-3 * z.far) << "theta " << th << " phi " << ph;
   }
 }
 
@@ -317,20 +328,9 @@ TEST(NearFields, PatchesAloneReachTheirFarField) {
   const double r = 1000.0;
   for (const auto& d : {std::pair<double, double>{0.5, 0.3}, {1.3, 2.2}}) {
     const double th = d.first, ph = d.second;
-    const double ux = std::sin(th) * std::cos(ph), uy = std::sin(th) * std::sin(ph),
-                 uz = std::cos(th);
-    V3 e;
-    nefld(r * ux, r * uy, r * uz, e.x, e.y, e.z);
-    cplx eth, eph;
-    ffld(th, ph, eth, eph);
-    const cplx f = std::exp(cplx(0.0, -2 * kPi * r)) / r;
-    const V3 far = {f * (eth * (std::cos(th) * std::cos(ph)) - eph * std::sin(ph)),
-                    f * (eth * (std::cos(th) * std::sin(ph)) + eph * std::cos(ph)),
-                    f * (-eth * std::sin(th))};
-    const cplx er = e.x * ux + e.y * uy + e.z * uz;
-    const V3 diff = {e.x - er * ux - far.x, e.y - er * uy - far.y, e.z - er * uz - far.z};
-    ASSERT_GT(norm(far), 0.0);
-    EXPECT_LE(norm(diff), 1e-3 * norm(far)) << "theta " << th;
+    const FarZone z = far_zone(th, ph, r);
+    ASSERT_GT(z.far, 0.0);
+    EXPECT_LE(z.diff, 1e-3 * z.far) << "theta " << th;
   }
 }
 

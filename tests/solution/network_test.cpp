@@ -270,12 +270,10 @@ TEST(Network, TransmissionLineAdmittances) {
   EXPECT_EQ(x22, y22);
 }
 
-// The asymmetry report: a structure whose Y12 and Y21 differ by 2 per cent
-// between segments 1 and 3 (Y23 = Y32, Y12 = Y21) reports 0.02 for the pair
-// named later-listed first, and the rms over the three pairs.
-TEST(Network, AsymmetryReportNamesTheWorstPair) {
-  set_structure(true);
-  Ys[3][1] = Ys[1][3] * 1.02;
+// The report of the network solution with the asymmetry check asked for:
+// an NT card between segments 1 and 2 (Y11 = Y22 = 1e-3, Y12 = 0) and 1 V
+// on segment 3.
+std::string asymmetry_report() {
   store_cards({{1, 1, 2, {1e-3, 0, 0, 0, 1e-3, 0}}});
   vsorc.naf = 1;
   vsorc.iaf[1] = 3;
@@ -285,7 +283,16 @@ TEST(Network, AsymmetryReportNamesTheWorstPair) {
   cplx ecur[N + 1] = {};
   report_capture_begin();
   netwk_with(hand_solver, nullptr, ecur);
-  const std::string text = report_capture_text();
+  return report_capture_text();
+}
+
+// The asymmetry report: a structure whose Y12 and Y21 differ by 2 per cent
+// between segments 1 and 3 (Y23 = Y32, Y12 = Y21) reports 0.02 for the pair
+// named later-listed first, and the rms over the three pairs.
+TEST(Network, AsymmetryReportNamesTheWorstPair) {
+  set_structure(true);
+  Ys[3][1] = Ys[1][3] * 1.02;
+  const std::string text = asymmetry_report();
   // a = |(A31 - A13)/A31| = 0.02/1.02; rms = sqrt(2 a^2 / 6).
   const double a = 0.02 / 1.02, rms = std::sqrt(2 * a * a / 6);
   char want[200];
@@ -324,16 +331,7 @@ TEST(Network, PortTableWithoutSourcesAndWithNetnp) {
 // Ports that do not couple at all are symmetric, not 0/0.
 TEST(Network, AsymmetryOfUncoupledPortsIsZero) {
   set_structure(false);
-  store_cards({{1, 1, 2, {1e-3, 0, 0, 0, 1e-3, 0}}});
-  vsorc.naf = 1;
-  vsorc.iaf[1] = 3;
-  vsorc.vaf[1] = 1.0;
-  netcx.netok = 0;
-  netcx.iasym = 1;
-  cplx ecur[N + 1] = {};
-  report_capture_begin();
-  netwk_with(hand_solver, nullptr, ecur);
-  const std::string text = report_capture_text();
+  const std::string text = asymmetry_report();
   EXPECT_NE(text.find("ADMITTANCE MATRIX IS 0.000E+00"), std::string::npos) << text;
   EXPECT_NE(text.find("RMS RELATIVE ASYMMETRY IS 0.000E+00"), std::string::npos) << text;
   netcx.iasym = 0;

@@ -19,13 +19,7 @@ namespace {
 
 using testing::run_geometry_report;
 
-void clear_structure() {
-  data.ldim = maxSEG;
-  data.nseg = data.npat = data.nsegc = data.npatc = 0;
-  data.nsegg = data.npatg = 0;
-  data.nsegn = data.npatn = 1;
-  data.isymfl = 0;
-}
+using testing::clear_structure;
 
 std::string fmt(const char* f, double a, double b) {
   char buf[200];

@@ -11,13 +11,7 @@
 namespace orv {
 namespace {
 
-void clear_structure() {
-  data.ldim = maxSEG;
-  data.nseg = data.npat = data.nsegc = data.npatc = 0;
-  data.nsegg = data.npatg = 0;
-  data.nsegn = data.npatn = 1;
-  data.isymfl = 0;
-}
+using testing::clear_structure;
 
 double end1(int i, int a) { return a == 0 ? data.segx[i] : a == 1 ? data.segy[i] : data.segz[i]; }
 double end2(int i, int a) {

@@ -15,6 +15,15 @@
 
 namespace orv::testing {
 
+// An empty structure, before the geometry cards add to it.
+inline void clear_structure() {
+  data.ldim = maxSEG;
+  data.nseg = data.npat = data.nsegc = data.npatc = 0;
+  data.nsegg = data.npatg = 0;
+  data.nsegn = data.npatn = 1;
+  data.isymfl = 0;
+}
+
 // "GW 1 5 0 0 0 0 0 1 .001": mnemonic, I1, I2, then up to seven reals.
 inline GeometryCard parse_card(const std::string& text) {
   GeometryCard c{};
