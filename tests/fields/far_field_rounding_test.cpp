@@ -168,12 +168,7 @@ void structure() {
   };
   for (const S& s : segs) {
     const int i = test::add_segment(s.x, s.y, s.z, s.dx, s.dy, s.dz, s.len, 1e-3);
-    crnt.car[i] = s.a.real();
-    crnt.cai[i] = s.a.imag();
-    crnt.cbr[i] = s.b.real();
-    crnt.cbi[i] = s.b.imag();
-    crnt.ccr[i] = s.c.real();
-    crnt.cci[i] = s.c.imag();
+    test::set_segment_current(i, s.a, s.b, s.c);
   }
   const double t1[3] = {1, 0, 0}, t2[3] = {0, 1, 0};
   test::add_patch(0.2, 0.4, 0.5, t1, t2, 0.01);

@@ -120,6 +120,16 @@ inline void clear_field_blocks() {
   gnd.zsurf = 1.0;
 }
 
+// Sets the current coefficients a, b, c of segment i in crnt.
+inline void set_segment_current(int i, cplx a, cplx b, cplx c) {
+  crnt.car[i] = a.real();
+  crnt.cai[i] = a.imag();
+  crnt.cbr[i] = b.real();
+  crnt.cbi[i] = b.imag();
+  crnt.ccr[i] = c.real();
+  crnt.cci[i] = c.imag();
+}
+
 // Replaces the segments by segs, each with its assumed current coefficients
 // a, b, c in crnt; a segment's direction (dx, dy, dz) is normalised here.
 // S has members x, y, z, dx, dy, dz, len, a, b, c; radius(s) is its radius.
@@ -130,12 +140,7 @@ void load_current_segments(const std::vector<S>& segs, Radius radius) {
     const S& s = segs[i - 1];
     const double n = std::sqrt(s.dx * s.dx + s.dy * s.dy + s.dz * s.dz);
     put_segment(i, s.x, s.y, s.z, s.dx / n, s.dy / n, s.dz / n, s.len, radius(s));
-    crnt.car[i] = s.a.real();
-    crnt.cai[i] = s.a.imag();
-    crnt.cbr[i] = s.b.real();
-    crnt.cbi[i] = s.b.imag();
-    crnt.ccr[i] = s.c.real();
-    crnt.cci[i] = s.c.imag();
+    set_segment_current(i, s.a, s.b, s.c);
   }
 }
 
