@@ -89,6 +89,15 @@ void store_cards(const std::vector<Card>& cards) {
   }
 }
 
+// One applied-field source of v volts on segment seg; the port system is
+// to be built anew.
+void one_source(int seg, cplx v = 1.0) {
+  vsorc.naf = 1;
+  vsorc.iaf[1] = seg;
+  vsorc.vaf[1] = v;
+  netcx.netok = 0;
+}
+
 // Gaussian elimination with partial pivoting on an n x n system (n <= 3).
 void gauss(int n, cplx a[N + 1][N + 1], cplx* x) {
   for (int c = 1; c <= n; ++c) {
@@ -187,11 +196,8 @@ TEST(Network, PortSolutionMatchesTheNodalEquations) {
     set_structure(c.coupled);
     store_cards(c.cards);
     const cplx v(1.5, -0.5);
-    vsorc.naf = 1;
-    vsorc.iaf[1] = c.src;
-    vsorc.vaf[1] = v;
+    one_source(c.src, v);
     vsorc.nsl = 0;
-    netcx.netok = 0;
     cplx ecur[N + 1] = {};
     ecur[c.src] = -v / (data.seglen[c.src] * data.wlam);
     netwk_with(hand_solver, nullptr, ecur);
@@ -213,10 +219,7 @@ TEST(Network, QuarterWaveLineIsAnImpedanceInverter) {
   const double z0 = 50.0;
   const cplx sh2(2e-3, -1e-3);
   store_cards({{2, 1, 2, {z0, kQuarter, 0, 0, sh2.real(), sh2.imag()}}});
-  vsorc.naf = 1;
-  vsorc.iaf[1] = 1;
-  vsorc.vaf[1] = 1.0;
-  netcx.netok = 0;
+  one_source(1);
   cplx ecur[N + 1] = {};
   ecur[1] = -1.0 / (data.seglen[1] * data.wlam);
   netwk_with(hand_solver, nullptr, ecur);
@@ -231,10 +234,7 @@ TEST(Network, QuarterWaveLineIsAnImpedanceInverter) {
 TEST(Network, PortSystemIsKeptWhileValid) {
   set_structure(true);
   store_cards(kCases[1].cards);
-  vsorc.naf = 1;
-  vsorc.iaf[1] = 3;
-  vsorc.vaf[1] = 1.0;
-  netcx.netok = 0;
+  one_source(3);
   cplx ecur[N + 1] = {};
   ecur[3] = -1.0 / (data.seglen[3] * data.wlam);
   nsolves = 0;
@@ -275,10 +275,7 @@ TEST(Network, TransmissionLineAdmittances) {
 // on segment 3.
 std::string asymmetry_report() {
   store_cards({{1, 1, 2, {1e-3, 0, 0, 0, 1e-3, 0}}});
-  vsorc.naf = 1;
-  vsorc.iaf[1] = 3;
-  vsorc.vaf[1] = 1.0;
-  netcx.netok = 0;
+  one_source(3);
   netcx.iasym = 1;
   cplx ecur[N + 1] = {};
   report_capture_begin();
@@ -370,10 +367,7 @@ TEST(NetworkDeathTest, SingularPortSystemStops) {
         set_structure(false);
         const cplx y = -Ys[2][2];
         store_cards({{1, 1, 2, {0, 0, 1e-3, 0, y.real(), y.imag()}}});
-        vsorc.naf = 1;
-        vsorc.iaf[1] = 1;
-        vsorc.vaf[1] = 1.0;
-        netcx.netok = 0;
+        one_source(1);
         cplx ecur[N + 1] = {};
         netwk_with(hand_solver, nullptr, ecur);
         std::exit(3);
