@@ -217,14 +217,7 @@ TEST(NearFields, ObservationRadiusInsideAWire) {
     nefld(c.x, c.y, c.z, ex, ey, ez);
     cplx wx = 0.0, wy = 0.0, wz = 0.0;
     for (int i = 1; i <= 2; ++i) {
-      dataj.sj = data.seglen[i];
-      dataj.bj = data.segrad[i];
-      dataj.xcj = data.segx[i];
-      dataj.ycj = data.segy[i];
-      dataj.zcj = data.segz[i];
-      dataj.dxj = data.segdx[i];
-      dataj.dyj = data.segdy[i];
-      dataj.dzj = angl.segdz[i];
+      test::load_source_segment(i);
       efld(c.x, c.y, c.z, c.ai, 1);
       const cplx a(crnt.car[i], crnt.cai[i]), b(crnt.cbr[i], crnt.cbi[i]),
           cc(crnt.ccr[i], crnt.cci[i]);

@@ -300,14 +300,7 @@ TEST(SolutionPhysics, IsolatedPatchCarriesTwiceTheTangentialField) {
 cplx3 field_at(double x, double y, double z) {
   cplx3 e{};
   for (int j = 1; j <= data.nseg; ++j) {
-    dataj.sj = data.seglen[j];
-    dataj.bj = data.segrad[j];
-    dataj.xcj = data.segx[j];
-    dataj.ycj = data.segy[j];
-    dataj.zcj = data.segz[j];
-    dataj.dxj = data.segdx[j];
-    dataj.dyj = data.segdy[j];
-    dataj.dzj = angl.segdz[j];
+    load_source_segment(j);
     efld(x, y, z, 0.0, 1);
     const cplx a(crnt.car[j], crnt.cai[j]), b(crnt.cbr[j], crnt.cbi[j]),
         c(crnt.ccr[j], crnt.cci[j]);

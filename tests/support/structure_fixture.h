@@ -144,6 +144,19 @@ void load_current_segments(const std::vector<S>& segs, Radius radius) {
   }
 }
 
+// Makes segment j of the blocks the source segment of the field routines
+// (dataj's centre, direction, length and radius).
+inline void load_source_segment(int j) {
+  dataj.sj = data.seglen[j];
+  dataj.bj = data.segrad[j];
+  dataj.xcj = data.segx[j];
+  dataj.ycj = data.segy[j];
+  dataj.zcj = data.segz[j];
+  dataj.dxj = data.segdx[j];
+  dataj.dyj = data.segdy[j];
+  dataj.dzj = angl.segdz[j];
+}
+
 // Relative difference |a - b| / |b|, for checks that print both.
 template <class T>
 double rel(T a, T b) {
