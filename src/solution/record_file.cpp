@@ -180,10 +180,10 @@ bool rec_read(int nunit, void* buf, std::int64_t nbytes) {
   // ends inside this record (truncated).
   const std::int64_t next = u.pos + 4 + len + 4;
   if (u.pos >= u.size || next > u.size) return false;
-  if (len == nbytes) {
-    if (got != nbytes + 8) return false;
-    if (get_len(after) != len) fail_unit(nunit, "damaged record frame", 0);
-  }
+  // A whole record always holds the bytes asked for and 4 more; fewer means
+  // the file was cut inside it.
+  if (got != nbytes + 8) return false;
+  if (len == nbytes && get_len(after) != len) fail_unit(nunit, "damaged record frame", 0);
   u.pos = next;
   return true;
 }

@@ -155,6 +155,20 @@ TEST_F(RecordFile, FileEndingInsideARecordIsEndOfFile) {
   }
 }
 
+// The same while the unit stays open, for a read of the record's first part
+// whose bytes the cut removed: end of file, not a record half read.
+TEST_F(RecordFile, FileCutUnderAnOpenUnitIsEndOfFileForAPartialRead) {
+  struct Cut { std::int64_t at, ask; };
+  for (Cut c : {Cut{2, 50}, Cut{30, 50}, Cut{54, 50}, Cut{57, 50}, Cut{30, 100}}) {
+    rec_close(14);
+    rec_write(14, pattern(100, 1).data(), 100);
+    ASSERT_EQ(truncate(path(scratch_file_name(14)).c_str(), c.at), 0);
+    rec_rewind(14);
+    unsigned char buf[100];
+    EXPECT_FALSE(rec_read(14, buf, c.ask)) << "cut at " << c.at << ", " << c.ask << " asked";
+  }
+}
+
 TEST_F(RecordFile, RecordShorterThanTheReadEndsWithStatus2) {
   rec_write(11, pattern(16, 1).data(), 16);
   rec_rewind(11);
