@@ -12,9 +12,11 @@
 #include <string>
 
 #include "support/deck_run.h"
+#include "support/work_dir.h"
 
 namespace {
 
+using orv::testing_support::make_fresh_directory;
 using orv::testing_support::ProcessRun;
 using orv::testing_support::run_program;
 using orv::testing_support::slurp;
@@ -42,9 +44,8 @@ bool exists(const std::string& path) {
 class Startup : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/orv-startup-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = make_fresh_directory("orv-startup-");
+    ASSERT_FALSE(dir_.empty());
     std::ofstream(dir_ + "/deck") << kDeck;
   }
   void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }

@@ -12,19 +12,26 @@
 
 namespace orv::testing_support {
 
-// Makes the directory /tmp/<prefix>XXXXXX and works in it; dir gets its
-// path and old the working directory before, when given. Fatal failures
-// return from here only: call it inside ASSERT_NO_FATAL_FAILURE.
-inline void enter_fresh_directory(const std::string& prefix, std::string* dir = nullptr,
-                                  std::string* old = nullptr) {
+// Makes the directory /tmp/<prefix>XXXXXX; its path, or "" when it cannot
+// be made.
+inline std::string make_fresh_directory(const std::string& prefix) {
   const std::string name = "/tmp/" + prefix + "XXXXXX";
   std::vector<char> tmpl(name.begin(), name.end());
   tmpl.push_back('\0');
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  return mkdtemp(tmpl.data()) ? std::string(tmpl.data()) : std::string();
+}
+
+// Makes a fresh directory as above and works in it; dir gets its path and
+// old the working directory before, when given. Fatal failures return from
+// here only: call it inside ASSERT_NO_FATAL_FAILURE.
+inline void enter_fresh_directory(const std::string& prefix, std::string* dir = nullptr,
+                                  std::string* old = nullptr) {
+  const std::string made = make_fresh_directory(prefix);
+  ASSERT_FALSE(made.empty()) << "/tmp/" << prefix;
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  ASSERT_EQ(chdir(tmpl.data()), 0);
-  if (dir) *dir = tmpl.data();
+  ASSERT_EQ(chdir(made.c_str()), 0);
+  if (dir) *dir = made;
   if (old) *old = here;
 }
 
