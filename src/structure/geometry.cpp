@@ -1,5 +1,5 @@
-// The geometry section: card dispatch, structure specification, and the
-// segmentation and surface patch tables.
+// The geometry section: card dispatch, the table of wires and patch cards,
+// and the segmentation and surface patch tables.
 #include <cmath>
 #include <cstring>
 #include <limits>

@@ -1,4 +1,4 @@
-// The structure specification, segmentation and patch tables, the summary
+// The wire table, the segmentation and patch tables, the summary
 // and symmetry lines, and the geometry plot records, against lines rendered
 // by hand from their format descriptions.
 #include <unistd.h>
