@@ -3,6 +3,7 @@
 #include "solution/record_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +168,44 @@ TEST_F(RecordFile, FileCutUnderAnOpenUnitIsEndOfFileForAPartialRead) {
     unsigned char buf[100];
     EXPECT_FALSE(rec_read(14, buf, c.ask)) << "cut at " << c.at << ", " << c.ask << " asked";
   }
+}
+
+// Records beyond 4 GiB: a sparse file of three records of 2^31 - 16 bytes
+// each, skipped by reads of their first 0 bytes, then a small record, read,
+// stepped back over and rewritten there.
+TEST_F(RecordFile, PositionsPastFourGibibytes) {
+  const std::int64_t big = 0x7ffffff0;
+  const std::string f = path("big.bin");
+  {
+    const int fd = ::open(f.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    unsigned char len[4] = {0xf0, 0xff, 0xff, 0x7f};
+    for (int k = 0; k < 3; ++k) {
+      const std::int64_t at = k * (big + 8);
+      ASSERT_EQ(::pwrite(fd, len, 4, at), 4);
+      ASSERT_EQ(::pwrite(fd, len, 4, at + 4 + big), 4);
+    }
+    ::close(fd);
+  }
+  const std::int64_t past = 3 * (big + 8);
+  ASSERT_GT(past, std::int64_t(1) << 32);
+  ASSERT_TRUE(rec_open(20, f, RecOpen::existing));
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(rec_read(20, nullptr, 0)) << k;
+  EXPECT_EQ(rec_tell(20), past);
+  rec_write(20, pattern(24, 6).data(), 24);
+  rec_backspace(20);
+  EXPECT_EQ(rec_tell(20), past);
+  EXPECT_EQ(read_back(20, 24), pattern(24, 6));
+  unsigned char dummy[1];
+  EXPECT_FALSE(rec_read(20, dummy, 1));
+  rec_backspace(20);
+  rec_backspace(20);
+  EXPECT_EQ(rec_tell(20), 2 * (big + 8));
+  rec_rewind(20);
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(rec_read(20, nullptr, 0)) << k;
+  EXPECT_EQ(read_back(20, 24), pattern(24, 6));
+  rec_close(20);
+  EXPECT_EQ(file_size(f), past + 24 + 8);
 }
 
 TEST_F(RecordFile, RecordShorterThanTheReadEndsWithStatus2) {
