@@ -14,7 +14,7 @@
 #include "matrix/patch_fields.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
-#include "structure/connections.h"
+#include "matrix/source_element.h"
 
 namespace orv {
 
@@ -55,56 +55,11 @@ double observation_radius(double xw, double yw, double zw) {
   return 0.0;
 }
 
-void load_segment(int i) {
-  dataj.sj = data.seglen[i];
-  dataj.bj = data.segrad[i];
-  dataj.xcj = data.segx[i];
-  dataj.ycj = data.segy[i];
-  dataj.zcj = data.segz[i];
-  dataj.dxj = data.segdx[i];
-  dataj.dyj = data.segdy[i];
-  dataj.dzj = angl.segdz[i];
-}
-
-// Extended-kernel condition of one end of segment i joined by code c:
-// 1 free end; 0 smooth continuation into a like segment (or a vertical end
-// on the ground); 2 anything else. end1 tells which end of i it is.
-int end_condition(int i, int c, bool end1) {
-  if (c == 0) return 1;
-  // A patch join by the kind table: segment numbers above 10000 are legal.
-  if (end_on_patch(i, end1 ? 1 : 2)) return 2;
-  if (c == i) {
-    return data.segdx[i] * data.segdx[i] + data.segdy[i] * data.segdy[i] <= 1e-8 ? 0 : 2;
-  }
-  const int j = c < 0 ? -c : c;
-  if (j < 1 || j > data.nseg) return 2;
-  bool back;
-  if (end1) {
-    back = c < 0 ? data.iend1[j] == -i : data.iend2[j] == i;
-  } else {
-    back = c > 0 ? data.iend1[j] == i : data.iend2[j] == -i;
-  }
-  if (!back) return 2;
-  const double dot = data.segdx[i] * data.segdx[j] + data.segdy[i] * data.segdy[j] +
-                     angl.segdz[i] * angl.segdz[j];
-  const bool parallel = std::fabs(dot) >= 0.999999;
-  const bool same_radius = std::fabs(data.segrad[j] / data.segrad[i] - 1.0) <= 1e-6;
-  return parallel && same_radius ? 0 : 2;
-}
 
 // Loads patch p and returns J.t1 and J.t2 of its surface current J.
 void load_patch(int p, cplx& j1, cplx& j2) {
   const int i = data.ldim + 1 - p;
-  dataj.sj = parea(i);
-  dataj.xcj = data.segx[i];
-  dataj.ycj = data.segy[i];
-  dataj.zcj = data.segz[i];
-  dataj.dxj = tan1x(i);
-  dataj.dyj = tan1y(i);
-  dataj.dzj = tan1z(i);
-  dataj.bj = tan2x(i);
-  dataj.kend1_tan2yj.set_double(tan2y(i));
-  dataj.kend2_tan2zj.set_double(tan2z(i));
+  load_patch_source(p);
   const std::int64_t k = data.nseg + 3 * std::int64_t(p);
   const cplx jx = crnt.curvec[k - 2], jy = crnt.curvec[k - 1], jz = crnt.curvec[k];
   j1 = jx * dataj.dxj + jy * dataj.dyj + jz * dataj.dzj;
@@ -133,11 +88,8 @@ void nefld(double xw, double yw, double zw, cplx& ex, cplx& ey, cplx& ez) {
   if (data.nseg != 0) {
     const double ax = observation_radius(xw, yw, zw);
     for (int i = 1; i <= data.nseg; ++i) {
-      load_segment(i);
-      if (dataj.iexk != 0) {
-        dataj.kend1_tan2yj.set_int(end_condition(i, data.iend1[i], true));
-        dataj.kend2_tan2zj.set_int(end_condition(i, data.iend2[i], false));
-      }
+      load_segment_source(i);
+      if (dataj.iexk != 0) set_kernel_end_conditions(i);
       efld(xw, yw, zw, ax, 1);
       add_segment_terms(i, ex, ey, ez);
     }
@@ -176,7 +128,7 @@ void nhfld(double xw, double yw, double zw, cplx& hx, cplx& hy, cplx& hz) {
   if (data.nseg != 0) {
     const double ax = observation_radius(xw, yw, zw);
     for (int i = 1; i <= data.nseg; ++i) {
-      load_segment(i);
+      load_segment_source(i);
       hsfld(xw, yw, zw, ax);
       add_segment_terms(i, hx, hy, hz);
     }

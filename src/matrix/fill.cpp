@@ -15,6 +15,7 @@
 #include "matrix/pending.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
+#include "matrix/source_element.h"
 #include "solution/block_files.h"
 #include "solution/record_file.h"
 
@@ -55,60 +56,6 @@ inline void add_elem(cplx* cm, i64 nrc, cplx* cw, i64 nrw, int e, int o, cplx v)
 // Element of unknown e at column o in layout 0 or 1 (e, o counted from 1).
 inline cplx& elem01(cplx* cm, i64 nrc, int ilay, int e, int o) {
   return ilay == 0 ? cm[o + (e - 1) * nrc] : cm[e + (o - 1) * nrc];
-}
-
-void load_wire_source(int j) {
-  Dataj& d = dataj;
-  d.sj = data.seglen[j];
-  d.bj = data.segrad[j];
-  d.xcj = data.segx[j];
-  d.ycj = data.segy[j];
-  d.zcj = data.segz[j];
-  d.dxj = data.segdx[j];
-  d.dyj = data.segdy[j];
-  d.dzj = angl.segdz[j];
-}
-
-void load_patch_source(int p) {
-  const int k = data.ldim + 1 - p;
-  Dataj& d = dataj;
-  d.sj = parea(k);
-  d.xcj = data.segx[k];
-  d.ycj = data.segy[k];
-  d.zcj = data.segz[k];
-  d.dxj = tan1x(k);
-  d.dyj = tan1y(k);
-  d.dzj = tan1z(k);
-  d.bj = tan2x(k);
-  d.kend1_tan2yj.set_double(tan2y(k));
-  d.kend2_tan2zj.set_double(tan2z(k));
-}
-
-// Extended-kernel condition of one end of segment jseg (loaded in dataj)
-// with connection code c: 0 smooth continuation by exactly one in-line
-// neighbour of the same radius, or a vertical segment on the ground plane;
-// 1 free end; 2 anything else (patch, junction, bend, change of radius).
-int end_condition(int jseg, int c, bool end1) {
-  const Dataj& d = dataj;
-  // A patch join by the kind table: segment numbers above 10000 are legal.
-  if (c != 0 && end_on_patch(jseg, end1 ? 1 : 2)) return 2;
-  if (c == 0) return 1;
-  if (c == jseg) return d.dxj * d.dxj + d.dyj * d.dyj <= 1.0e-8 ? 0 : 2;
-  const int m = c < 0 ? -c : c;
-  // Same-kind end of m for a negative code, opposite end for a positive one.
-  const bool m_end1 = (c < 0) == end1;
-  const int back = m_end1 ? data.iend1[m] : data.iend2[m];
-  const int expect = c < 0 ? -jseg : jseg;
-  if (back != expect) return 2;
-  const double cs = d.dxj * data.segdx[m] + d.dyj * data.segdy[m] + d.dzj * angl.segdz[m];
-  const bool in_line =
-      std::abs(cs) >= 0.999999 && std::abs(data.segrad[m] / d.bj - 1.0) <= 1.0e-6;
-  return in_line ? 0 : 2;
-}
-
-void set_end_conditions(int jseg) {
-  dataj.kend1_tan2yj.set_int(end_condition(jseg, data.iend1[jseg], true));
-  dataj.kend2_tan2zj.set_int(end_condition(jseg, data.iend2[jseg], false));
 }
 
 // Wire source in dataj (segment jseg) on wire observation segments
@@ -198,14 +145,14 @@ double end_current(int i, double fsign, double a, double b, double c) {
 }  // namespace
 
 void cmww(int jseg, int iob1, int iob2, cplx* cm, int nrc, cplx* cw, int nrw, int ilay) {
-  load_wire_source(jseg);
-  if (dataj.iexk != 0) set_end_conditions(jseg);
+  load_segment_source(jseg);
+  if (dataj.iexk != 0) set_kernel_end_conditions(jseg);
   const Pieces pc = segj_pieces();
   by_layout(ilay, [&](auto L) { ww_columns<decltype(L)::value>(jseg, pc, iob1, iob2, cm, nrc, cw, nrw); });
 }
 
 void cmws(int jseg, int iob1, int iob2, cplx* cm, int nrc, cplx* cw, int nrw, int ilay) {
-  load_wire_source(jseg);
+  load_segment_source(jseg);
   const Pieces pc = segj_pieces();
   by_layout(ilay, [&](auto L) { ws_columns<decltype(L)::value>(pc, iob1, iob2, cm, nrc, cw, nrw); });
 }
@@ -426,9 +373,9 @@ void build_source_lists(int nseg, int nsegc, int npatc, int iexk) {
       s.c.push_back(segj.bfc[k]);
     }
     if (iexk != 0) {
-      load_wire_source(j);
-      s.kend1[j] = end_condition(j, data.iend1[j], true);
-      s.kend2[j] = end_condition(j, data.iend2[j], false);
+      load_segment_source(j);
+      s.kend1[j] = kernel_end_condition(j, data.iend1[j], true);
+      s.kend2[j] = kernel_end_condition(j, data.iend2[j], false);
     }
   }
   s.first[nseg + 1] = i64(s.jsg.size());
@@ -469,7 +416,7 @@ void fill_tile(const BlockRanges& br, int c1, int c2, cplx* cm, int nrow, int ns
   const bool loads = zload.nldcrd != 0;
 
   for (int j = 1; j <= data.nseg; ++j) {
-    load_wire_source(j);
+    load_segment_source(j);
     if (dataj.iexk != 0) {
       dataj.kend1_tan2yj.set_int(s.kend1[j]);
       dataj.kend2_tan2zj.set_int(s.kend2[j]);

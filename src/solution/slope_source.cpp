@@ -8,9 +8,9 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "matrix/basis.h"
-#include "structure/connections.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
+#include "matrix/source_element.h"
 
 namespace orv {
 namespace {
@@ -18,26 +18,6 @@ namespace {
 constexpr double tp = 6.283185308;           // k, 2*pi per wavelength
 const cplx srcfac(0.0, -0.01666666667);      // -j/60
 
-// End condition of the extended kernel at one end of list segment j whose
-// connection code is c: 0 where the neighbour continues the wire (parallel,
-// same radius, joined properly), 1 at a free end, 2 otherwise.
-int end_condition(int j, int c, bool end1) {
-  // A patch join by the kind table: segment numbers above 10000 are legal.
-  if (c != 0 && end_on_patch(j, end1 ? 1 : 2)) return 2;
-  if (c == 0) return 1;
-  if (c == j) return (dataj.dxj * dataj.dxj + dataj.dyj * dataj.dyj <= 1e-8) ? 0 : 2;
-  const int n = c > 0 ? c : -c;
-  bool proper;
-  if (c > 0)
-    proper = end1 ? data.iend2[n] == j : data.iend1[n] == j;
-  else
-    proper = end1 ? data.iend1[n] == -j : data.iend2[n] == -j;
-  if (!proper) return 2;
-  const double par = std::fabs(dataj.dxj * data.segdx[n] + dataj.dyj * data.segdy[n] +
-                               dataj.dzj * angl.segdz[n]);
-  const bool same_radius = std::fabs(data.segrad[n] / dataj.bj - 1.0) <= 1e-6;
-  return (par >= 0.999999 && same_radius) ? 0 : 2;
-}
 
 }  // namespace
 
@@ -85,18 +65,8 @@ void qdsrc(int is, cplx vs, cplx* ecur) {
 
   for (int jx = 1; jx <= jsno; ++jx) {
     const int j = jsg[jx];
-    dataj.sj = data.seglen[j];
-    dataj.bj = data.segrad[j];
-    dataj.xcj = data.segx[j];
-    dataj.ycj = data.segy[j];
-    dataj.zcj = data.segz[j];
-    dataj.dxj = data.segdx[j];
-    dataj.dyj = data.segdy[j];
-    dataj.dzj = angl.segdz[j];
-    if (dataj.iexk != 0) {
-      dataj.kend1_tan2yj.set_int(end_condition(j, data.iend1[j], true));
-      dataj.kend2_tan2zj.set_int(end_condition(j, data.iend2[j], false));
-    }
+    load_segment_source(j);
+    if (dataj.iexk != 0) set_kernel_end_conditions(j);
     const cplx ca = curd * bfa[jx], cb = curd * bfb[jx], cc = curd * bfc[jx];
 
     for (int i = 1; i <= nseg; ++i) {
