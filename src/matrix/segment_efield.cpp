@@ -123,20 +123,7 @@ void efld(double xi, double yi, double zi, double ai, int ij) {
       // the horizontal normal (px, py, 0) of the plane of incidence, refs
       // for the rest.
       const cplx zratx = ground_zratx(xi, yi, zi);
-      const double xymag = std::sqrt(xij * xij + yij * yij);
-      double px, py, cth;
-      cplx zrsin;
-      if (xymag > 1.0e-6) {
-        px = -yij / xymag;
-        py = xij / xymag;
-        cth = zij / r;
-        zrsin = std::sqrt(1.0 - zratx * zratx * (1.0 - cth * cth));
-      } else {
-        px = 0.0;
-        py = 0.0;
-        cth = 1.0;
-        zrsin = 1.0;
-      }
+      const auto [px, py, cth, zrsin] = incidence_plane(xij, yij, zij, r, zratx);
       const cplx refs = (cth - zratx * zrsin) / (cth + zratx * zrsin);
       const cplx refps = -(zratx * cth - zrsin) / (zratx * cth + zrsin) - refs;
       for (int k = 1; k <= 7; k += 3) {

@@ -191,20 +191,7 @@ void hsfld(double xi, double yi, double zi, double ai) {
     // the rest.
     const cplx zratx = ground_zratx(xi, yi, zi);
     const double rmag = std::sqrt(rh * rh + zp * zp);
-    const double xymag = std::sqrt(xij * xij + yij * yij);
-    double px, py, cth;
-    cplx zrsin;
-    if (xymag > 1.0e-6) {
-      px = -yij / xymag;
-      py = xij / xymag;
-      cth = zij / rmag;
-      zrsin = std::sqrt(1.0 - zratx * zratx * (1.0 - cth * cth));
-    } else {
-      px = 0.0;
-      py = 0.0;
-      cth = 1.0;
-      zrsin = 1.0;
-    }
+    const auto [px, py, cth, zrsin] = incidence_plane(xij, yij, zij, rmag, zratx);
     const cplx rrh = -(cth * zratx - zrsin) / (cth * zratx + zrsin);
     const cplx rrv = (cth - zratx * zrsin) / (cth + zratx * zrsin);
     const double sp = px * phx + py * phy;
