@@ -12,6 +12,7 @@
 
 #include "common/blocks.h"
 #include "common/lapack.h"
+#include "zgetrf_reference.h"
 #include "matrix/fill.h"
 #include "matrix/storage_plan.h"
 
@@ -19,25 +20,7 @@ namespace {
 
 using orv::cplx;
 
-void BM_BareZgetrf(benchmark::State& state) {
-  const int n = int(state.range(0));
-  std::mt19937 g(1);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  std::vector<cplx> a0(std::size_t(n) * n), a(a0.size());
-  for (auto& v : a0) v = cplx(u(g), u(g));
-  std::vector<int> ipiv(n);
-  for (auto _ : state) {
-    a = a0;
-    int info = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    zgetrf_(&n, &n, a.data(), &n, ipiv.data(), &info);
-    const auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
-  const double flops = 8.0 / 3.0 * double(n) * n * n;
-  state.counters["GFLOPS"] =
-      benchmark::Counter(flops * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_BareZgetrf(benchmark::State& state) { orv::bench::time_bare_zgetrf(state); }
 BENCHMARK(BM_BareZgetrf)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -20,18 +20,13 @@
 #include "solution/block_files.h"
 #include "solution/outcore_lu.h"
 #include "solution/record_file.h"
+#include "zgetrf_reference.h"
 
 namespace {
 
 using orv::cplx;
 
-std::vector<cplx> random_matrix(int n) {
-  std::mt19937 g(1);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  std::vector<cplx> a(std::size_t(n) * n);
-  for (auto& v : a) v = cplx(u(g), u(g));
-  return a;
-}
+using orv::bench::random_matrix;
 
 void BM_OutcoreFacio(benchmark::State& state) {
   const int n = int(state.range(0));
@@ -73,22 +68,7 @@ void BM_OutcoreFacio(benchmark::State& state) {
   std::system((std::string("rm -rf '") + tmpl + "'").c_str());
 }
 
-void BM_InCoreZgetrf(benchmark::State& state) {
-  const int n = int(state.range(0));
-  const std::vector<cplx> a0 = random_matrix(n);
-  std::vector<cplx> a(a0.size());
-  std::vector<int> ipiv(n);
-  for (auto _ : state) {
-    a = a0;
-    int info = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    zgetrf_(&n, &n, a.data(), &n, ipiv.data(), &info);
-    const auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
-  state.counters["GFLOPS"] = benchmark::Counter(8.0 / 3.0 * double(n) * n * n * 1e-9,
-                                                benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_InCoreZgetrf(benchmark::State& state) { orv::bench::time_bare_zgetrf(state); }
 
 }  // namespace
 

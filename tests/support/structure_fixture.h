@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "matrix/source_element.h"
 
 namespace orv::test {
 
@@ -146,16 +147,7 @@ void load_current_segments(const std::vector<S>& segs, Radius radius) {
 
 // Makes segment j of the blocks the source segment of the field routines
 // (dataj's centre, direction, length and radius).
-inline void load_source_segment(int j) {
-  dataj.sj = data.seglen[j];
-  dataj.bj = data.segrad[j];
-  dataj.xcj = data.segx[j];
-  dataj.ycj = data.segy[j];
-  dataj.zcj = data.segz[j];
-  dataj.dxj = data.segdx[j];
-  dataj.dyj = data.segdy[j];
-  dataj.dzj = angl.segdz[j];
-}
+inline void load_source_segment(int j) { load_segment_source(j); }
 
 // Relative difference |a - b| / |b|, for checks that print both.
 template <class T>
