@@ -241,6 +241,18 @@ void network_admittances(int c, cplx& y11, cplx& y12, cplx& y22) {
   const double z0 = netcx.yn11r[c];
   const double bl = tp * netcx.yn11i[c] / data.wlam;
   const double s = std::sin(bl), co = std::cos(bl);
+  // A line of zero impedance (a crossed line given F1 = 0) or of no
+  // electrical length (ports at one centre) has no admittance form: every
+  // admittance would be infinite.
+  if (z0 == 0.0) {
+    report("(1X,'ERROR - - TRANSMISSION LINE OF NETWORK CARD',I4,' HAS A CHARACTERISTIC IMPEDANCE OF ZERO')",
+           {c});
+    stop_run();
+  }
+  if (s == 0.0) {
+    report("(1X,'ERROR - - TRANSMISSION LINE OF NETWORK CARD',I4,' HAS NO ELECTRICAL LENGTH')", {c});
+    stop_run();
+  }
   y12 = cj / (z0 * s);
   if (netcx.ntlk[c] == 3) y12 = -y12;
   const double b = -co / (z0 * s);

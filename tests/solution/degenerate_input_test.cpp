@@ -1,0 +1,52 @@
+// Whole process: decks whose values leave a computation without a finite
+// result stop with a report line that names the fault, never a table of
+// NaN or infinite values.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/deck_run.h"
+
+namespace {
+
+using namespace orv::testing_support;
+
+struct Case {
+  const char* deck;  // below tests/solution/decks
+  const char* last;  // the report's last non-blank line, exactly
+};
+
+const Case kCases[] = {
+    // Y12 = j/(Z0 sin bl): Z0 = 0 makes every admittance infinite.
+    {"line_zero_impedance.dck",
+     " ERROR - - TRANSMISSION LINE OF NETWORK CARD   1 HAS A CHARACTERISTIC IMPEDANCE OF ZERO"},
+    // Length 0 is replaced by the distance between the port centres, 0
+    // here: sin bl = 0.
+    {"line_no_length.dck",
+     " ERROR - - TRANSMISSION LINE OF NETWORK CARD   1 HAS NO ELECTRICAL LENGTH"},
+};
+
+std::string last_line(const std::string& report) {
+  std::string last;
+  for (const std::string& l : lines_of(report))
+    if (!rtrim(l).empty()) last = rtrim(l);
+  return last;
+}
+
+class DegenerateDeck : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DegenerateDeck, StopsWithItsMessage) {
+  const Case& c = GetParam();
+  const DeckRun r = run_fixture(std::string("solution/decks/") + c.deck);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(last_line(r.report), c.last) << r.report;
+  EXPECT_EQ(r.report.find("NaN"), std::string::npos);
+  EXPECT_EQ(r.report.find("Inf"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DegenerateDeck, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string n = info.param.deck;
+  return n.substr(0, n.find('.'));
+});
+
+}  // namespace
