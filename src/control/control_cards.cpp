@@ -8,6 +8,7 @@
 #include "control/control_cards.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/blocks.h"
 #include "common/report.h"
@@ -38,8 +39,8 @@ void lower_igo(int n) {
 // forms them, must be above zero.
 void check_sweep(int ifrq, int nfrq, double fmhz, double delfrq) {
   double f = fmhz;
-  for (int m = 1; m <= nfrq; ++m) {
-    if (m > 1) f = ifrq == 1 ? f * delfrq : fmhz + delfrq * (m - 1);
+  for (std::int64_t m = 1; m <= nfrq; ++m) {  // 64-bit: nfrq may be the largest int
+    if (m > 1) f = ifrq == 1 ? f * delfrq : fmhz + delfrq * double(m - 1);
     if (!(f > 0.0)) fatal("(/,10X,'ERROR - FREQUENCY',1P,E12.5,' MHZ IS NOT ABOVE ZERO')", {f});
   }
 }

@@ -220,7 +220,7 @@ void impedance_store(int iped, double& zpnorm, int mhz) {
 
 void receiving_pattern_table(int nthi, int nphi, double thetis, double phiss, double dtheta,
                              double dphi, double eta) {
-  int n = nthi * nphi;
+  std::int64_t n = std::int64_t(nthi) * nphi;
   if (n > normf) {
     n = normf;
     report("(///,4X,'RECEIVING PATTERN STORAGE TOO SMALL,ARRAY TRUNCA','TED')");
@@ -238,7 +238,7 @@ void receiving_pattern_table(int nthi, int nphi, double thetis, double phiss, do
   for (int j = 1; j <= nphi; ++j) {
     const double ph = phiss + (j - 1) * dphi;
     for (int i = 1; i <= nthi; ++i) {
-      const int k = nthi * (j - 1) + i;
+      const std::int64_t k = std::int64_t(nthi) * (j - 1) + i;
       if (k > n) continue;
       const double th = thetis + (i - 1) * dtheta;
       const double mag = fnorm[k] * scale;
