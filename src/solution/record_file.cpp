@@ -74,8 +74,11 @@ Unit& unit(int nunit) {
   Unit& u = units[nunit];
   if (u.fd < 0) {
     if (nunit >= 11 && nunit <= 16) {
-      if (!rec_open(nunit, scratch_file_name(nunit), RecOpen::scratch))
-        fail_unit(nunit, "cannot create scratch file", errno);
+      if (!rec_open(nunit, scratch_file_name(nunit), RecOpen::scratch)) {
+        const int err = errno;
+        u.path = scratch_file_name(nunit);  // name the file the message is about
+        fail_unit(nunit, "cannot create scratch file", err);
+      }
     } else {
       u.path = "(not open)";
       fail_unit(nunit, "no file bound", 0);

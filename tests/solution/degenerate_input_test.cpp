@@ -1,6 +1,6 @@
 // Whole process: decks whose values leave a computation without a finite
 // result stop with a report line that names the fault, never a table of
-// NaN or infinite values.
+// NaN or infinite values; a scratch file that cannot be made is named.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,5 +48,19 @@ INSTANTIATE_TEST_SUITE_P(All, DegenerateDeck, ::testing::ValuesIn(kCases), [](co
   std::string n = info.param.deck;
   return n.substr(0, n.find('.'));
 });
+
+// A structure larger than the store goes out of core; when its first scratch
+// file cannot be created (a directory stands in its place) the run ends with
+// exit status 2 and a message that names the file.
+TEST(ScratchFiles, OneThatCannotBeCreatedIsNamed) {
+  const std::string dir = ::testing::TempDir() + "orv_scratch_blocked_" + std::to_string(getpid());
+  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/SCRT11.ORV'").c_str());
+  const ProcessRun p = run_program(dir, "orvsolve-500",
+                                   "'" + test_file("solution/decks/outcore_600.deck") + "' out.rpt", "");
+  std::system(("rm -rf '" + dir + "'").c_str());
+  EXPECT_EQ(p.status, 2);
+  EXPECT_NE(p.err.find("cannot create scratch file on unit 11 (SCRT11.ORV)"), std::string::npos)
+      << p.err;
+}
 
 }  // namespace
