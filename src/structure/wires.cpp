@@ -143,7 +143,12 @@ void helix(double spacing, double axlen, double xrad1, double yrad1, double xrad
     store_segment(i, x1, y1, zs, x2, y2, ze, wirerad, itg);
   }
   if (!is_helix) {
-    const double sangle = std::atan(xrad2 / (alen + xrad1 * alen / (xrad2 - xrad1)));
+    // The quotient equals (xrad2 - xrad1)/|axlen| wherever it is defined; a
+    // spiral closing on the axis (xrad2 = 0) makes it 0/0, and its cone's
+    // half-angle is then the limit, atan(-xrad1/|axlen|).
+    const double sangle = xrad2 != 0.0
+                              ? std::atan(xrad2 / (alen + xrad1 * alen / (xrad2 - xrad1)))
+                              : std::atan(-xrad1 / alen);
     report("(5X,'THE CONE ANGLE OF THE SPIRAL IS',F10.4)", {sangle});
     return;
   }
