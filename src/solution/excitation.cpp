@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/report.h"
 #include "solution/slope_source.h"
 
 namespace orv {
@@ -24,7 +25,18 @@ inline cplx dot(const Vec3& a, double bx, double by, double bz) {
 
 // Applied-field sources assigned (a later source on a segment replaces the
 // earlier), then the slope-discontinuity sources added over the whole vector.
+// The source lists outlive their structure (NX keeps them); a source on a
+// segment that the present structure does not have stops the run.
+void check_source_segment(int s) {
+  if (s >= 1 && s <= data.nseg) return;
+  report("(/,10X,'ERROR - VOLTAGE SOURCE ON SEGMENT',I6,' BUT THE STRUCTURE HAS',I6,' SEGMENTS')",
+         {s, data.nseg});
+  stop_run();
+}
+
 void voltage_sources(cplx* ecur) {
+  for (int i = 1; i <= vsorc.naf; ++i) check_source_segment(vsorc.iaf[i]);
+  for (int i = 1; i <= vsorc.nsl; ++i) check_source_segment(vsorc.isl[i]);
   const int neqt = data.nseg + 2 * data.npat;
   for (int i = 1; i <= neqt; ++i) ecur[i] = 0.0;
   for (int i = 1; i <= vsorc.naf; ++i) {

@@ -24,7 +24,21 @@ const Case kCases[] = {
     // here: sin bl = 0.
     {"line_no_length.dck",
      " ERROR - - TRANSMISSION LINE OF NETWORK CARD   1 HAS NO ELECTRICAL LENGTH"},
+    // NX keeps the source lists; the next structure has 5 segments.
+    {"source_beyond_structure.dck",
+     "          ERROR - VOLTAGE SOURCE ON SEGMENT    40 BUT THE STRUCTURE HAS     5 SEGMENTS"},
+    {"slope_source_beyond_structure.dck",
+     "          ERROR - VOLTAGE SOURCE ON SEGMENT    30 BUT THE STRUCTURE HAS     5 SEGMENTS"},
 };
+
+// A kept source on a segment the next structure has still drives it: both
+// structures print an input-parameter row for segment 3, and the run ends.
+TEST(KeptSources, DriveTheNextStructure) {
+  const DeckRun r = run_fixture("solution/decks/source_kept_by_next_structure.dck");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(rows_after(r.report, "ANTENNA INPUT PARAMETERS", "     1     3").size(), 2u) << r.report;
+  EXPECT_NE(r.report.find("RUN TIME ="), std::string::npos);
+}
 
 std::string last_line(const std::string& report) {
   std::string last;
