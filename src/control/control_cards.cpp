@@ -93,6 +93,10 @@ void card_gn(const ControlCard& c) {
     gnd.igtyp = 0;
     return;
   }
+  // Only 0, 1 and 2 name a ground; the fill, excitation and far field would
+  // each read another value differently (perfect image, reflection formulas).
+  if (c.i[1] < 0 || c.i[1] > 2)
+    fatal("(/,10X,'ERROR - GROUND TYPE',I6,' ON GN CARD IS NOT -1, 0, 1 OR 2')", {c.i[1]});
   gnd.igtyp = c.i[1];
   gnd.nscrw = c.i[2];
   gnd.ignd = 2;
@@ -107,6 +111,11 @@ void card_gn(const ControlCard& c) {
     if (c.i[1] == 2)
       fatal("(78H RADIAL WIRE G. S. APPROXIMATION MAY NOT BE USED WITH SOMMERFELD GROUND "
             "OPTION)");
+    // The screen impedance takes ln(rho / (wire radius * wire count)).
+    if (c.i[2] < 0 || !(c.f[4] > 0.0))
+      fatal("(/,10X,'ERROR - RADIAL GROUND SCREEN OF',I6,' WIRES OF RADIUS',1P,E12.5,"
+            "' METERS: BOTH MUST BE ABOVE ZERO')",
+            {c.i[2], c.f[4]});
     save.scrlm = c.f[3];
     save.scrrm = c.f[4];
   }

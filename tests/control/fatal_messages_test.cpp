@@ -79,6 +79,16 @@ std::vector<Case> cases() {
       {"load_range_from_zero", h + "LD 4 0 0 3 10\nEX 0 1 3 0 1\nXQ\nEN\n",
        "          LOADING DATA CARD ERROR, SEGMENTS     0 THRU     3 ARE NOT ALL IN THE "
        "STRUCTURE OF     5 SEGMENTS"},
+      {"ground_type_unknown", h + "GN 3 0 0 0 13 0.005\nEN\n",
+       "          ERROR - GROUND TYPE     3 ON GN CARD IS NOT -1, 0, 1 OR 2"},
+      {"ground_type_negative", h + "GN -5 0 0 0 13 0.005\nEN\n",
+       "          ERROR - GROUND TYPE    -5 ON GN CARD IS NOT -1, 0, 1 OR 2"},
+      {"screen_wire_count_negative", h + "GN 0 -4 0 0 13 0.005 0.5 0.001\nEN\n",
+       "          ERROR - RADIAL GROUND SCREEN OF    -4 WIRES OF RADIUS 1.00000E-03 METERS: BOTH "
+       "MUST BE ABOVE ZERO"},
+      {"screen_wire_radius_zero", h + "GN 0 4 0 0 13 0.005 0.5 0\nEN\n",
+       "          ERROR - RADIAL GROUND SCREEN OF     4 WIRES OF RADIUS 0.00000E+00 METERS: BOTH "
+       "MUST BE ABOVE ZERO"},
       {"ground_without_constants", h + "GN 0 0 0 0 0 0\nEX 0 1 3 0 1\nXQ\nEN\n",
        "          ERROR - FINITE GROUND WITH ZERO DIELECTRIC CONSTANT AND ZERO CONDUCTIVITY"},
       // Computations of subsystems not built yet.
