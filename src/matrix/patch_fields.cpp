@@ -48,6 +48,31 @@ void fresnel(double rx, double ry, double rz, double rlen, bool cth_from_rlen, d
   rrv = -(cth - zs * w) / (cth + zs * w);
 }
 
+// The fields f1, f2 of the patch's image: negated over perfect ground; over
+// finite ground the component along the horizontal normal p of the plane of
+// incidence is scaled by one reflection coefficient and the rest by the
+// other -- rrh across and rrv along for the electric field, the roles
+// exchanged for the magnetic field.
+void image_over_ground(double rx, double ry, double rz, double r, bool magnetic, V3& f1,
+                       V3& f2) {
+  if (gnd.igtyp == 1) {
+    f1 = {-f1.x, -f1.y, -f1.z};
+    f2 = {-f2.x, -f2.y, -f2.z};
+    return;
+  }
+  double px, py;
+  cplx rrv, rrh;
+  fresnel(rx, ry, rz, r, magnetic, px, py, rrv, rrh);
+  const cplx across = magnetic ? rrv : rrh;
+  const cplx along = magnetic ? rrh : rrv;
+  for (V3* f : {&f1, &f2}) {
+    const cplx edp = (f->x * px + f->y * py) * (across - along);
+    f->x = edp * px + along * f->x;
+    f->y = edp * py + along * f->y;
+    f->z = along * f->z;
+  }
+}
+
 }  // namespace
 
 void unere(double xi, double yi, double zi) {
@@ -85,24 +110,7 @@ void unere(double xi, double yi, double zi) {
   const double d2 = rx * t2x + ry * t2y + rz * t2zr;
   V3 f2{q2 * d2 * rx + q1 * t2x, q2 * d2 * ry + q1 * t2y, q2 * d2 * rz + q1 * t2zr};
 
-  if (d.igim != 1) {
-    if (gnd.igtyp == 1) {
-      f1 = {-f1.x, -f1.y, -f1.z};
-      f2 = {-f2.x, -f2.y, -f2.z};
-    } else {
-      // The component across the plane of incidence is scaled by rrh, the
-      // rest by rrv.
-      double px, py;
-      cplx rrv, rrh;
-      fresnel(rx, ry, rz, r, false, px, py, rrv, rrh);
-      for (V3* f : {&f1, &f2}) {
-        const cplx edp = (f->x * px + f->y * py) * (rrh - rrv);
-        f->x = edp * px + rrv * f->x;
-        f->y = edp * py + rrv * f->y;
-        f->z = rrv * f->z;
-      }
-    }
-  }
+  if (d.igim != 1) image_over_ground(rx, ry, rz, r, false, f1, f2);
   d.fkx = f1.x;
   d.fky = f1.y;
   d.fkz = f1.z;
@@ -139,23 +147,7 @@ void hintg(double xi, double yi, double zi) {
     const double u2x = t2x, u2y = t2y, u2z = rfl * t2z;
     V3 f1{d.fcy * t1z - d.fcz * t1y, d.fcz * t1x - d.fcx * t1z, d.fcx * t1y - d.fcy * t1x};
     V3 f2{d.fcy * u2z - d.fcz * u2y, d.fcz * u2x - d.fcx * u2z, d.fcx * u2y - d.fcy * u2x};
-    if (ip != 1) {
-      if (gnd.igtyp == 1) {
-        f1 = {-f1.x, -f1.y, -f1.z};
-        f2 = {-f2.x, -f2.y, -f2.z};
-      } else {
-        // For the magnetic field the roles of rrv and rrh are exchanged.
-        double px, py;
-        cplx rrv, rrh;
-        fresnel(rx, ry, rz, r, true, px, py, rrv, rrh);
-        for (V3* f : {&f1, &f2}) {
-          const cplx edp = (f->x * px + f->y * py) * (rrv - rrh);
-          f->x = edp * px + rrh * f->x;
-          f->y = edp * py + rrh * f->y;
-          f->z = rrh * f->z;
-        }
-      }
-    }
+    if (ip != 1) image_over_ground(rx, ry, rz, r, true, f1, f2);
     d.fkx += f1.x;
     d.fky += f1.y;
     d.fkz += f1.z;

@@ -131,6 +131,28 @@ cplx ground_zratx(double xi, double yi, double zi) {
   return zsurf;
 }
 
+namespace {
+
+// The nine field slots from the azimuthal fields hk, hs, hc of the three
+// current terms along the direction q: set for the direct pass, subtracted
+// for the image (q real, or complex when weighted by reflection
+// coefficients).
+template <class T>
+void put_terms(bool image, cplx hk, cplx hs, cplx hc, T qx, T qy, T qz) {
+  Dataj& d = dataj;
+  if (!image) {
+    d.fkx = hk * qx; d.fky = hk * qy; d.fkz = hk * qz;
+    d.fsx = hs * qx; d.fsy = hs * qy; d.fsz = hs * qz;
+    d.fcx = hc * qx; d.fcy = hc * qy; d.fcz = hc * qz;
+  } else {
+    d.fkx -= hk * qx; d.fky -= hk * qy; d.fkz -= hk * qz;
+    d.fsx -= hs * qx; d.fsy -= hs * qy; d.fsz -= hs * qz;
+    d.fcx -= hc * qx; d.fcy -= hc * qy; d.fcz -= hc * qz;
+  }
+}
+
+}  // namespace
+
 void hsfld(double xi, double yi, double zi, double ai) {
   const double xij = xi - dataj.xcj;
   const double yij = yi - dataj.ycj;
@@ -163,27 +185,11 @@ void hsfld(double xi, double yi, double zi, double ai) {
     cplx hpk, hps, hpc;
     hsflx(dataj.sj, rh, zp, hpk, hps, hpc);
     if (ip == 1) {
-      dataj.fkx = hpk * phx;
-      dataj.fky = hpk * phy;
-      dataj.fkz = hpk * phz;
-      dataj.fsx = hps * phx;
-      dataj.fsy = hps * phy;
-      dataj.fsz = hps * phz;
-      dataj.fcx = hpc * phx;
-      dataj.fcy = hpc * phy;
-      dataj.fcz = hpc * phz;
+      put_terms(false, hpk, hps, hpc, phx, phy, phz);
       continue;
     }
     if (gnd.igtyp == 1) {
-      dataj.fkx -= hpk * phx;
-      dataj.fky -= hpk * phy;
-      dataj.fkz -= hpk * phz;
-      dataj.fsx -= hps * phx;
-      dataj.fsy -= hps * phy;
-      dataj.fsz -= hps * phz;
-      dataj.fcx -= hpc * phx;
-      dataj.fcy -= hpc * phy;
-      dataj.fcz -= hpc * phz;
+      put_terms(true, hpk, hps, hpc, phx, phy, phz);
       continue;
     }
     // Finite ground: the image weighted by the reflection coefficients,
@@ -199,15 +205,7 @@ void hsfld(double xi, double yi, double zi, double ai) {
     const cplx qx = rrh * phx + dvh * px;
     const cplx qy = rrh * phy + dvh * py;
     const cplx qz = rrh * phz;
-    dataj.fkx -= hpk * qx;
-    dataj.fky -= hpk * qy;
-    dataj.fkz -= hpk * qz;
-    dataj.fsx -= hps * qx;
-    dataj.fsy -= hps * qy;
-    dataj.fsz -= hps * qz;
-    dataj.fcx -= hpc * qx;
-    dataj.fcy -= hpc * qy;
-    dataj.fcz -= hpc * qz;
+    put_terms(true, hpk, hps, hpc, qx, qy, qz);
   }
 }
 
