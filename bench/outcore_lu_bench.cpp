@@ -17,9 +17,9 @@
 #include "common/blocks.h"
 #include "common/lapack.h"
 #include "common/report.h"
-#include "solution/block_files.h"
+#include "common/block_files.h"
 #include "solution/outcore_lu.h"
-#include "solution/record_file.h"
+#include "common/record_file.h"
 #include "zgetrf_reference.h"
 
 namespace {

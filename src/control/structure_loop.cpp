@@ -10,7 +10,7 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "control/control_cards.h"
-#include "control/cards.h"
+#include "common/cards.h"
 #include "control/pending.h"
 #include "control/runtime.h"
 #include "control/request.h"

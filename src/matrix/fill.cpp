@@ -16,8 +16,8 @@
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
 #include "matrix/source_element.h"
-#include "solution/block_files.h"
-#include "solution/record_file.h"
+#include "common/block_files.h"
+#include "common/record_file.h"
 
 namespace orv {
 

@@ -10,9 +10,9 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "solution/block_files.h"
+#include "common/block_files.h"
 #include "solution/lu_kernels.h"
-#include "solution/record_file.h"
+#include "common/record_file.h"
 
 namespace orv {
 

@@ -10,8 +10,8 @@
 #include "structure/geometry.h"
 #include "structure/geometry_cards.h"
 #include "common/numeric.h"
-#include "control/cards.h"
-#include "control/runtime.h"
+#include "common/cards.h"
+#include "common/deck.h"
 
 namespace orv {
 

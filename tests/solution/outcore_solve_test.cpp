@@ -12,9 +12,9 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "solution/block_files.h"
-#include "solution/record_file.h"
-#include "scratch_dir.h"
+#include "common/block_files.h"
+#include "common/record_file.h"
+#include "support/scratch_dir.h"
 
 namespace orv::test {
 namespace {

@@ -1,5 +1,5 @@
 // The free-field card parser.
-#include "control/cards.h"
+#include "common/cards.h"
 
 #include <cerrno>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "control/runtime.h"
+#include "common/deck.h"
 
 namespace orv {
 namespace {

@@ -1,4 +1,4 @@
-#include "solution/record_file.h"
+#include "common/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -8,7 +8,7 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "control/cards.h"
+#include "common/cards.h"
 #include "control/runtime.h"
 
 namespace orv {

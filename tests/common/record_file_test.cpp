@@ -1,6 +1,6 @@
 // Sequential record files and block records: framing, rewind, backspace,
 // truncation on write, partial reads, end of file, and the failure exits.
-#include "solution/record_file.h"
+#include "common/record_file.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -16,8 +16,8 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "solution/block_files.h"
-#include "scratch_dir.h"
+#include "common/block_files.h"
+#include "support/scratch_dir.h"
 
 namespace orv::test {
 namespace {

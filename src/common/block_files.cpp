@@ -1,7 +1,7 @@
-#include "solution/block_files.h"
+#include "common/block_files.h"
 
 #include "common/report.h"
-#include "solution/record_file.h"
+#include "common/record_file.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "solution/record_file.h"
+#include "common/record_file.h"
 #include "support/work_dir.h"
 
 namespace orv::test {
