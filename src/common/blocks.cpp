@@ -1,5 +1,4 @@
 #include "common/blocks.h"
-#include "common/maxmat.h"
 
 namespace orv {
 
@@ -23,7 +22,7 @@ Gwav gwav;
 Smat smat;
 Scratm scratm;
 Matpar matpar;
-Cmb cmb = {cmat_store};
+Cmb cmb;  // cmat: the store that allocate_matrix_store hands it at start-up
 
 // Grid parameters start with their single-precision values widened.
 Ggrid ggrid = [] {

@@ -1,18 +1,22 @@
 // The one piece of code that differs between the six programs: the side of
 // the matrix store. A program's unit writes ORV_DEFINE_MAXMAT(n) once.
 //
-// The store is a zero-initialised static array; untouched pages cost no
-// memory, so a large program still runs a small deck on a small machine.
+// The store is allocated zero-filled when the process starts (untouched
+// pages cost no memory, so a large program still runs a small deck on a
+// small machine). A process that cannot have it stops before anything
+// else: one line on the error stream naming the program, the bytes it
+// needs and the advice to use a program with a smaller store; status 2.
 #pragma once
 #include "common/limits.h"
 
 namespace orv {
-// 1-based: element 0 is unused, cmat_store[1..maxMAT^2] is the store.
-extern cplx cmat_store[];
+// Allocates the store of n*n complex numbers (1-based: element 0 is unused,
+// so n*n+1 are allocated), zero-filled, and hands it to cmb.cmat.
+bool allocate_matrix_store(int n);
 }
 
 #define ORV_DEFINE_MAXMAT(N)                                               \
   namespace orv {                                                          \
   extern const int maxMAT = (N);                                           \
-  cplx cmat_store[std::int64_t(N) * std::int64_t(N) + 1];                  \
+  static const bool matrix_store_allocated = allocate_matrix_store(N);     \
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/file_lock.h"
 #include "common/report.h"
 
 namespace orv {
@@ -123,19 +124,30 @@ bool rec_open(int nunit, const std::string& path, RecOpen mode) {
   assert(nunit >= 1 && nunit <= max_record_unit);
   rec_close(nunit);
   int flags = O_RDWR | O_CLOEXEC;
-  if (mode == RecOpen::replace) flags |= O_CREAT | O_TRUNC;
-  if (mode == RecOpen::scratch) flags |= O_CREAT;
+  if (mode != RecOpen::existing) flags |= O_CREAT;
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0 && mode == RecOpen::existing) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  // The lock comes before any change to the file: a run that finds it held
+  // by another leaves that run's records as they are. A file only read
+  // shares its lock with other readers.
+  if (!lock_file(fd, mode != RecOpen::existing)) {
+    ::close(fd);
+    stop_file_in_use(path);
+  }
+  struct stat st;
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (mode == RecOpen::replace && regular && ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return false;
+  }
   static const bool registered = std::atexit(cut_all_tails) == 0;
   (void)registered;
   Unit& u = units[nunit];
   u.fd = fd;
   u.path = path;
   u.pos = 0;
-  struct stat st;
-  u.phys = (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? std::int64_t(st.st_size) : 0;
+  u.phys = regular && mode != RecOpen::replace ? std::int64_t(st.st_size) : 0;
   u.size = mode == RecOpen::scratch ? 0 : u.phys;
   return true;
 }

@@ -16,6 +16,9 @@
 //     record is skipped;
 //   - a read at the end of the file, or of a record that the file ends
 //     inside (a truncated file), reports end of file to the caller;
+//   - every file is locked (flock) as it is opened, exclusively unless it is
+//     only read, and stays locked until it is closed: a file that another
+//     run holds stops this run at once (stop_file_in_use, status 2);
 //   - a record shorter than the read asks for, a damaged frame, a read or
 //     write error, and a short write (a full disk) end the run through
 //     fail_io: a message on the error stream and exit status 2.

@@ -1,34 +1,108 @@
 // The report stream, the console, the plot-data file and the stop paths.
 #include "common/report.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
+
+#include "common/file_lock.h"
 
 namespace orv {
 namespace {
 
+constexpr const char* plot_name = "PLTDAT.ORV";
+
 std::FILE* report_file = nullptr;
+std::string report_path;     // the report's name, for the failure line
 std::string report_buf;      // text not yet written to report_file
 bool capturing = false;
 std::string capture_buf;
-constexpr std::size_t kFlushAt = 1 << 16;
+std::size_t capture_limit = 0;
 
 std::FILE* plot_file = nullptr;
 bool plot_opened_once = false;  // the run's first open replaces an old file
 
 bool stops_throw = false;
+bool failing = false;  // inside fail_io: a second failure only adds its line
+
+// Lines of each repeating warning printed so far and the ones held back.
+struct WarningCount {
+  long long printed = 0;
+  long long held = 0;
+};
+std::map<std::string, WarningCount, std::less<>> warnings;
+
+[[noreturn]] void write_failed(const std::string& path, int err) {
+  fail_io("orvsolve: cannot write " + path + ": " + std::strerror(err));
+}
+
+// Writes and flushes f; on failure the file is dropped (so the stop path
+// does not trip on it again) and the run fails naming it.
+void put(std::FILE*& f, const std::string& path, const char* p, std::size_t n) {
+  if (!f) return;
+  errno = 0;
+  if ((n != 0 && std::fwrite(p, 1, n, f) != n) || std::fflush(f) != 0) {
+    const int err = errno != 0 ? errno : EIO;
+    std::fclose(f);
+    f = nullptr;
+    if (!failing) write_failed(path, err);
+  }
+}
 
 void write_report_buffer() {
   if (report_file && !report_buf.empty()) {
-    std::fwrite(report_buf.data(), 1, report_buf.size(), report_file);
+    std::string text;
+    text.swap(report_buf);
+    put(report_file, report_path, text.data(), text.size());
   }
   report_buf.clear();
 }
 
-void flush_all() {
+// Closes f, checked: the last data reach the file only here on some systems.
+void close_checked(std::FILE*& f, const std::string& path) {
+  if (!f) return;
+  std::FILE* g = f;
+  f = nullptr;
+  errno = 0;
+  const bool ok = std::fflush(g) == 0;
+  const int err = errno != 0 ? errno : EIO;
+  const bool closed = std::fclose(g) == 0;
+  const int cerr = errno != 0 ? errno : EIO;
+  if (failing) return;
+  if (!ok) write_failed(path, err);
+  if (!closed) write_failed(path, cerr);
+}
+
+// The end-of-run lines of the warnings that were held back.
+void report_held_warnings() {
+  for (auto& w : warnings) {
+    if (w.second.held == 0) continue;
+    const long long held = w.second.held;
+    w.second.held = 0;
+    report("(/,1X,'***** WARNING - ',A,':',I12,' MORE LINES WERE COUNTED, NOT PRINTED')",
+           {w.first, held});
+  }
+  warnings.clear();
+}
+
+// The end of a run: the held-back warning counts, then every stream
+// flushed and the files closed, each checked.
+void finish_streams() {
+  if (!failing) report_held_warnings();
   report_flush();
-  if (plot_file) std::fflush(plot_file);
+  if (!stops_throw) {
+    close_checked(report_file, report_path);
+    close_checked(plot_file, plot_name);
+  } else if (plot_file) {
+    put(plot_file, plot_name, nullptr, 0);
+  }
   std::fflush(stdout);
   std::fflush(stderr);
 }
@@ -38,10 +112,14 @@ void flush_all() {
 void report_text(std::string_view text) {
   if (capturing) {
     capture_buf.append(text.data(), text.size());
+    if (capture_limit != 0 && capture_buf.size() > capture_limit) {
+      capture_limit = 0;
+      throw RunStopped{0};
+    }
     return;
   }
   report_buf.append(text.data(), text.size());
-  if (report_buf.size() >= kFlushAt && report_file) write_report_buffer();
+  if (report_buf.size() > report_flush_bytes && report_file) write_report_buffer();
 }
 
 void report(std::string_view desc, std::initializer_list<FItem> items) {
@@ -51,32 +129,50 @@ void report(std::string_view desc, const std::vector<FItem>& items) {
   report_text(render(desc, items));
 }
 
+void report_warning(std::string_view name, std::string_view desc,
+                    std::initializer_list<FItem> items) {
+  auto it = warnings.find(name);
+  if (it == warnings.end()) it = warnings.emplace(std::string(name), WarningCount{}).first;
+  WarningCount& w = it->second;
+  if (w.printed < warning_lines_printed) {
+    ++w.printed;
+    report(desc, items);
+    return;
+  }
+  if (w.held++ == 0)
+    report("(1X,'***** WARNING - ',A,': ',I5,' LINES PRINTED; FURTHER ONES ARE COUNTED',"
+           "' AND THEIR NUMBER IS GIVEN AT THE END OF THE RUN')",
+           {std::string(name), warning_lines_printed});
+}
+
 bool report_open(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
   if (report_file) {
     write_report_buffer();
-    std::fclose(report_file);
+    close_checked(report_file, report_path);
   }
   report_file = f;
+  report_path = path;
   write_report_buffer();
   return true;
 }
 
-void report_flush() {
-  write_report_buffer();
-  if (report_file) std::fflush(report_file);
-}
+void report_flush() { write_report_buffer(); }
 
 void report_capture_begin() {
   capturing = true;
   capture_buf.clear();
+  warnings.clear();
 }
 
 void report_capture_end() {
   capturing = false;
   capture_buf.clear();
+  capture_limit = 0;
 }
+
+void report_capture_limit_for_tests(std::size_t bytes) { capture_limit = bytes; }
 
 std::string report_capture_text() {
   std::string t;
@@ -97,16 +193,39 @@ void console_free(std::initializer_list<FItem> items) {
 void plot_open() {
   if (plot_file) return;  // stays open; records keep accumulating
   // The first successful open of the run replaces an earlier file; should a
-  // later open be needed after a close, it appends.
-  plot_file = std::fopen("PLTDAT.ORV", plot_opened_once ? "a" : "w");
-  if (plot_file) plot_opened_once = true;
+  // later open be needed after a close, it appends. The file is emptied only
+  // once this run holds its lock, so a run that finds it in use leaves the
+  // other run's records alone.
+  const int fd = ::open(plot_name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (!lock_file(fd, true)) {
+    ::close(fd);
+    stop_file_in_use(plot_name);
+  }
+  struct stat st;
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool emptied = !regular || (plot_opened_once ? ::lseek(fd, 0, SEEK_END) >= 0
+                                                     : ::ftruncate(fd, 0) == 0);
+  std::FILE* f = emptied ? ::fdopen(fd, plot_opened_once ? "a" : "w") : nullptr;
+  if (!f) {
+    ::close(fd);
+    return;
+  }
+  plot_file = f;
+  plot_opened_once = true;
 }
 
 void plot_record(const std::vector<FItem>& items) {
   plot_open();
   if (!plot_file) return;  // not reported; the record is dropped
   std::string t = free_line(items);
-  std::fwrite(t.data(), 1, t.size(), plot_file);
+  errno = 0;
+  if (std::fwrite(t.data(), 1, t.size(), plot_file) != t.size()) {
+    const int err = errno != 0 ? errno : EIO;
+    std::fclose(plot_file);
+    plot_file = nullptr;
+    write_failed(plot_name, err);
+  }
 }
 void plot_record(std::initializer_list<FItem> items) {
   plot_record(std::vector<FItem>(items));
@@ -121,16 +240,20 @@ void plot_close_for_tests() {
 void stops_throw_for_tests(bool on) { stops_throw = on; }
 
 void stop_run() {
-  flush_all();
+  finish_streams();
   if (stops_throw) throw RunStopped{0};
   std::exit(0);
 }
 
 void fail_io(std::string_view message) {
-  flush_all();
+  if (!failing) {
+    failing = true;
+    finish_streams();
+  }
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
+  failing = false;
   if (stops_throw) throw RunStopped{2};
   std::exit(2);
 }

@@ -1,8 +1,15 @@
 // The report, the console, the plot-data file, and the ways a run stops.
 //
-// All report output goes through one buffered stream; nothing flushes per
-// line except before a stop. Tests can capture the report text in memory.
+// All report output goes through one buffered stream. It is handed to the
+// system at every report_flush (the computation sequence calls it at each
+// step, the card loop after each card echo) and whenever more than
+// report_flush_bytes are buffered, so a run that is killed leaves what it
+// had written on disk. Every write, flush and the final close of the report
+// and of the plot-data file is checked: a failure writes one line naming the
+// file and the reason on the error stream and ends the run with status 2.
+// Tests can capture the report text in memory.
 #pragma once
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,13 +25,26 @@ void report(std::string_view desc, const std::vector<FItem>& items);
 // Raw text already rendered (lines ended by '\n').
 void report_text(std::string_view text);
 
+// A warning line that a run may print without bound (a limited integration
+// step, a small pivot): the first warning_lines_printed lines of each kind
+// (keyed by name) are printed; then one line says that further ones are
+// counted, and the end of the run prints how many were not printed.
+constexpr long long warning_lines_printed = 1000;
+void report_warning(std::string_view name, std::string_view desc,
+                    std::initializer_list<FItem> items);
+
 // Binds the report to a file opened for writing (replaced); false on failure.
 bool report_open(const std::string& path);
+// Hands the buffered report text to the system (checked, see above).
 void report_flush();
+constexpr std::size_t report_flush_bytes = std::size_t(256) * 1024;
 // Tests: send the report to memory instead of a file, and read it back.
 void report_capture_begin();
 std::string report_capture_text();  // the text captured so far, then cleared
 void report_capture_end();          // back to the bound file
+// Tests and the fuzz target: while capturing, a run whose report grows past
+// this many bytes is cut short by a RunStopped{0} (0: no limit).
+void report_capture_limit_for_tests(std::size_t bytes);
 
 // Console (standard output): rendered description or free-format line.
 void console(std::string_view desc, std::initializer_list<FItem> items = {});

@@ -248,6 +248,7 @@ void compute(Runner who) {
   }
 
   for (;;) {
+    report_flush();  // each step's lines are on disk before the next runs
     switch (s) {
       case Step::sweep_start:
         req.mhz = 1;

@@ -110,6 +110,8 @@ void structure_loop() {
       report("(1X,'***** DATA CARD NO.',I3,3X,A2,1X,I3,3(1X,I5),          6(1X,1P,E12.5))",
              {req.mpcnt, std::string(c.mn, 2), c.i[1], c.i[2], c.i[3], c.i[4], c.f[1], c.f[2],
               c.f[3], c.f[4], c.f[5], c.f[6]});
+      // What the card starts may run long: the report so far goes to disk.
+      report_flush();
       if (control_card(c) == CardResult::next_structure) break;
     }
   }

@@ -78,7 +78,7 @@ inline void adaptive_romberg(Integrand g, double zlo, double zhi, double& sumr,
       }
       nt = 0;
       if (ns >= nm) {
-        report("(24H STEP SIZE LIMITED AT Z=,F10.5)", {z});
+        report_warning("STEP SIZE LIMITED", "(24H STEP SIZE LIMITED AT Z=,F10.5)", {z});
         sumr += t20r;
         sumi += t20i;
         nt += 1;

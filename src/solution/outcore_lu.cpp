@@ -125,7 +125,7 @@ void factor_base(const Pair& b, int c, int ce) {
       const double xr = x[i].real(), xi = x[i].imag();
       x[i] = cplx(xr * rr - xi * ri, xr * ri + xi * rr);
     }
-    if (dmax < 1e-10) report("(1H ,6HPIVOT(,I3,2H)=,1P,E16.8)", {gr - 1, dmax});
+    if (dmax < 1e-10) report_warning("PIVOT", "(1H ,6HPIVOT(,I3,2H)=,1P,E16.8)", {gr - 1, dmax});
     if ((!(mag2 > 0.0) || !std::isfinite(mag2)) && breakdown_step == 0) {
       breakdown_step = gr;
       breakdown_mode = current_mode;

@@ -1,0 +1,73 @@
+// libFuzzer target: one deck, as bytes, through the whole run in process.
+//
+// The report is captured in memory and the stops throw RunStopped, so a run
+// that ends (EN, the end of the deck, a fatal input error, an unhandled file
+// failure) returns here. Every shared block is put back to its start-up
+// value before each deck, so that each input is a run of its own. The run
+// works in a fresh directory of its own (scratch and plot-data files).
+//
+// A small store sends structures of more than 100 unknowns out of core, so
+// the block files are exercised by small decks too.
+// fuzz-maxmat: 100
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "common/blocks.h"
+#include "common/deck.h"
+#include "common/report.h"
+#include "control/request.h"
+#include "control/structure_loop.h"
+
+namespace {
+
+template <class T>
+void zero(T& block) {
+  static_assert(std::is_trivially_copyable<T>::value, "a shared block is plain data");
+  std::memset(static_cast<void*>(&block), 0, sizeof block);
+}
+
+// Every block as the process starts: zero-filled, the grid parameters as
+// defined (kept from the first call, before any run changed them).
+void reset_blocks() {
+  using namespace orv;
+  static const Ggrid start_grid = ggrid;
+  zero(data); zero(angl); zero(crnt); zero(dataj); zero(segj); zero(incom);
+  zero(zload); zero(vsorc); zero(netcx); zero(fpat); zero(plot); zero(yparm);
+  zero(save); zero(csave); zero(ngfnam); zero(gnd); zero(gwav); zero(smat);
+  zero(scratm); zero(matpar); zero(req);
+  ggrid = start_grid;
+  data.ldim = maxSEG;
+}
+
+// Runs of a fuzzer worker share one fresh directory.
+void enter_own_directory() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  char tmpl[] = "/tmp/orv_fuzz_XXXXXX";
+  if (!mkdtemp(tmpl) || chdir(tmpl) != 0) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  enter_own_directory();
+  reset_blocks();
+  orv::stops_throw_for_tests(true);
+  orv::report_capture_begin();
+  orv::report_capture_limit_for_tests(std::size_t(1) << 22);
+  orv::deck_from_text(std::string(reinterpret_cast<const char*>(bytes), size));
+  try {
+    orv::structure_loop();
+  } catch (const orv::RunStopped&) {
+  }
+  orv::report_capture_end();
+  orv::plot_close_for_tests();
+  return 0;
+}
