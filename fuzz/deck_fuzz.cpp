@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   reset_blocks();
   orv::stops_throw_for_tests(true);
   orv::report_capture_begin();
-  orv::report_capture_limit_for_tests(std::size_t(1) << 22);
+  orv::report_capture_limit_for_tests(std::size_t(1) << 16);
   orv::deck_from_text(std::string(reinterpret_cast<const char*>(bytes), size));
   try {
     orv::structure_loop();

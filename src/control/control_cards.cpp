@@ -13,6 +13,7 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "common/numeric.h"
+#include "control/frequency_checks.h"
 #include "control/pending.h"
 #include "control/runtime.h"
 #include "control/request.h"
@@ -41,7 +42,7 @@ void check_sweep(int ifrq, int nfrq, double fmhz, double delfrq) {
   double f = fmhz;
   for (std::int64_t m = 1; m <= nfrq; ++m) {  // 64-bit: nfrq may be the largest int
     if (m > 1) f = ifrq == 1 ? f * delfrq : fmhz + delfrq * double(m - 1);
-    if (!(f > 0.0)) fatal("(/,10X,'ERROR - FREQUENCY',1P,E12.5,' MHZ IS NOT ABOVE ZERO')", {f});
+    check_frequency(f, m);
   }
 }
 

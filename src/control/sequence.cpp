@@ -9,6 +9,7 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
+#include "control/frequency_checks.h"
 #include "control/headings.h"
 #include "control/pending.h"
 #include "control/request.h"
@@ -178,11 +179,6 @@ void fill_and_factor() {
   }
 }
 
-[[noreturn]] void frequency_error(double f) {
-  report("(/,10X,'ERROR - FREQUENCY',1P,E12.5,' MHZ IS NOT ABOVE ZERO')", {f});
-  stop_run();
-}
-
 // One excitation: the right-hand side, the solution and its tables.
 void solve_incidence() {
   // The six excitation parameters keep their values between incidences;
@@ -264,13 +260,14 @@ void compute(Runner who) {
             save.fmhz *= req.delfrq;
           else
             save.fmhz = req.fmhz1 + req.delfrq * (req.mhz - 1);
-          if (!(save.fmhz > 0.0)) frequency_error(save.fmhz);
         }
+        check_frequency(save.fmhz, req.mhz);
         req.fr = save.fmhz / cvel;
         req.fr2 = req.fr * req.fr;
         data.wlam = cvel / save.fmhz;
         print_frequency_box();
         scale_geometry();
+        check_scaled_structure(save.fmhz);
         req.igo = 2;
         s = Step::loads;
         break;

@@ -6,9 +6,12 @@
 #include "fields/near_fields.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/finite.h"
 #include "common/numeric.h"
 #include "common/report.h"
 #include "matrix/patch_fields.h"
@@ -149,33 +152,40 @@ void nfpat() {
   static std::vector<FItem> items;  // reused line by line
 
   double znrt = fpat.znf;
-  for (int kz = 1; kz <= fpat.nnz; ++kz, znrt += fpat.dznf) {
+  for (std::int64_t kz = 1; kz <= fpat.nnz; ++kz, znrt += fpat.dznf) {
     double cth = 0.0, sth = 0.0;
     if (spherical) {
       cth = std::cos(ta * znrt);
       sth = std::sin(ta * znrt);
     }
     double ynrt = fpat.ynf;
-    for (int ky = 1; ky <= fpat.nny; ++ky, ynrt += fpat.dynf) {
+    for (std::int64_t ky = 1; ky <= fpat.nny; ++ky, ynrt += fpat.dynf) {
       double cph = 0.0, sph = 0.0;
       if (spherical) {
         cph = std::cos(ta * ynrt);
         sph = std::sin(ta * ynrt);
       }
       double xnrt = fpat.xnf;
-      for (int kx = 1; kx <= fpat.nnx; ++kx, xnrt += fpat.dxnf) {
+      for (std::int64_t kx = 1; kx <= fpat.nnx; ++kx, xnrt += fpat.dxnf) {
         double xob = xnrt, yob = ynrt, zob = znrt;
         if (spherical) {
           xob = xnrt * sth * cph;
           yob = xnrt * sth * sph;
           zob = xnrt * cth;
         }
+        const char* card = magnetic ? "NH CARD" : "NE CARD";
+        if (!is_finite(xob) || !is_finite(yob) || !is_finite(zob))
+          stop_not_finite("THE NEAR-FIELD OBSERVATION POINT", card);
         cplx ex, ey, ez;
         if (magnetic) {
           nhfld(xob / wlam, yob / wlam, zob / wlam, ex, ey, ez);
         } else {
           nefld(xob / wlam, yob / wlam, zob / wlam, ex, ey, ez);
         }
+        if (!is_finite(ex) || !is_finite(ey) || !is_finite(ez))
+          stop_not_finite(magnetic ? "THE MAGNETIC FIELD AT A NEAR-FIELD POINT"
+                                   : "THE ELECTRIC FIELD AT A NEAR-FIELD POINT",
+                          std::string(card) + " POINT TOO FAR FROM THE STRUCTURE");
         const double xm = std::abs(ex), ym = std::abs(ey), zm = std::abs(ez);
         const double xa = cang(ex), ya = cang(ey), za = cang(ez);
         items.clear();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/finite.h"
 #include "common/numeric.h"
 #include "common/report.h"
 #include "fields/far_field.h"
@@ -120,10 +121,10 @@ void finite_range_fields() {
   report(fmt_mode1_head);
   const double rho = fpat.rdist / data.wlam;
   double phi = fpat.phst;
-  for (int kph = 1; kph <= fpat.nphp; ++kph) {
+  for (std::int64_t kph = 1; kph <= fpat.nphp; ++kph) {
     const double phr = ta * phi;
     double z = fpat.thst;
-    for (int kth = 1; kth <= fpat.nthp; ++kth) {
+    for (std::int64_t kth = 1; kth <= fpat.nthp; ++kth) {
       cplx eth, eph, erd;
       gfld(rho, phr, z / data.wlam, eth, eph, erd, gnd.zsurf, gnd.ignd);
       std::vector<FItem>& it = line_items();
@@ -279,10 +280,14 @@ void rdpat() {
   const bool plotting = plot.iplt1 == 3 && (plot.iplt2 == 1 || plot.iplt2 == 2);
 
   double phi = fpat.phst;
-  for (int kph = 1; kph <= fpat.nphp; ++kph) {
+  // 64-bit counters: a count of 2^31 - 1 must end, not wrap.
+  for (std::int64_t kph = 1; kph <= fpat.nphp; ++kph) {
     const double phr = ta * phi;
     double thet = fpat.thst;
-    for (int kth = 1; kth <= fpat.nthp; ++kth, thet += fpat.thinc) {
+    for (std::int64_t kth = 1; kth <= fpat.nthp; ++kth, thet += fpat.thinc) {
+      if (!is_finite(thet) || !is_finite(phi))
+        stop_not_finite(is_finite(thet) ? "THE PATTERN ANGLE PHI" : "THE PATTERN ANGLE THETA",
+                        "RP CARD START AND STEP");
       if (over_ground && thet > elevmax) continue;
       const double thr = ta * thet;
       cplx eth, eph;

@@ -3,8 +3,10 @@
 #include "solution/excitation.h"
 
 #include <cmath>
+#include <string>
 
 #include "common/blocks.h"
+#include "common/finite.h"
 #include "common/report.h"
 #include "solution/slope_source.h"
 
@@ -199,6 +201,14 @@ void etmns(double exv1, double exv2, double exv3, double exv4, double exv5,
     plane_wave(exv1, exv2, exv3, exv6, ityp, ecur);
   else
     current_source(exv1, exv2, exv3, exv4, exv5, exv6, ecur);
+  // Source values near the end of the double range overflow here (a voltage
+  // over a short segment, a moment over a squared wavelength).
+  const int n = netcx.neq + netcx.neq2;
+  for (int k = 1; k <= n; ++k)
+    if (!is_finite(ecur[k]))
+      stop_not_finite("THE EXCITATION OF EQUATION " + std::to_string(k),
+                      ityp <= 0 || ityp == 5 ? "VOLTAGE SOURCE OF THE EX CARD"
+                                             : "EX CARD OF TYPE " + std::to_string(ityp));
 }
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/finite.h"
 #include "common/lapack.h"
 #include "common/report.h"
 #include "solution/coefficients.h"
@@ -66,6 +67,14 @@ struct SolveArgs {
 // One solution of the matrix equation in place, then the coefficients.
 // Unit solutions leave the slope-source currents out (with_sources false).
 void solve(const SolveArgs& a, cplx* b, bool with_sources) { a.fn(b, with_sources, a.ctx); }
+
+// A solution the tables and the fields depend on must be finite numbers.
+void check_solved(const cplx* ecur, int n) {
+  for (int k = 1; k <= n; ++k)
+    if (!is_finite(ecur[k]))
+      stop_not_finite("THE SOLVED CURRENT OF EQUATION " + std::to_string(k),
+                      "THE SOLUTION OF THE MATRIX EQUATION");
+}
 
 void unit_solve(const SolveArgs& a, int s) {
   const int neqt = netcx.neq + netcx.neq2;
@@ -258,6 +267,9 @@ void network_admittances(int c, cplx& y11, cplx& y12, cplx& y22) {
   const double b = -co / (z0 * s);
   y11 = cplx(netcx.yn12r[c], b + netcx.yn12i[c]);
   y22 = cplx(netcx.yn22r[c], b + netcx.yn22i[c]);
+  if (!is_finite(y11) || !is_finite(y12) || !is_finite(y22))
+    stop_not_finite("THE ADMITTANCE OF TRANSMISSION LINE CARD " + std::to_string(c),
+                    "ITS IMPEDANCE AND LENGTH");
 }
 
 PortSystem network_ports() { return {ps.nteq, ps.ntsc, ps.nteqa, ps.ntsca}; }
@@ -290,6 +302,7 @@ void netwk_with(NetworkSolver fn, void* ctx, cplx* ecur) {
     }
     for (int i = 1; i <= ps.nteq; ++i) ecur[ps.nteqa[i]] -= rhnt[i];
     solve(a, ecur, true);
+    check_solved(ecur, neqt);
 
     if (netcx.netnp == 0) {
       report("(///,27X,66H- - - STRUCTURE EXCITATION DATA AT NETWORK CONNECTION POINTS - - -)");
@@ -306,6 +319,7 @@ void netwk_with(NetworkSolver fn, void* ctx, cplx* ecur) {
     }
   } else {
     solve(a, ecur, true);
+    check_solved(ecur, neqt);
     ps.ntsc = 0;
   }
 

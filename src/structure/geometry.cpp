@@ -180,7 +180,7 @@ void datagn() {
     if (is(c, "SC")) {
       if (isct == 0) patch_error();
       const int num = data.npat + 1;
-      const int shape = c.i2 + 1;
+      const int shape = c.i2 < 0 || c.i2 > 3 ? 0 : c.i2 + 1;  // no overflow at the largest I2
       if (c.i1 != 0 || (shape != 2 && shape != 4)) patch_error();
       const Corner a = c4s, b = c3s;
       const Corner n3{f[1], f[2], f[3]};
@@ -246,7 +246,7 @@ void datagn() {
       report("(6X,26HSTRUCTURE SCALED BY FACTOR,F10.5)", {s});
     } else if (is(c, "SP")) {
       const int num = data.npat + 1;
-      const int shape = c.i2 + 1;
+      const int shape = c.i2 < 0 || c.i2 > 3 ? 0 : c.i2 + 1;  // no overflow at the largest I2
       if (c.i1 != 0 || shape < 1 || shape > 4) patch_error();
       print_patch_line(num, shape_letter[shape - 1], {f[1], f[2], f[3]}, {f[4], f[5], f[6]});
       if (shape == 2 || shape == 4) isct = 1;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/finite.h"
 #include "common/report.h"
 #include "structure/wires.h"
 
@@ -35,6 +36,12 @@ int start_wire(int ns) {
 
 void store_segment(int i, double x1, double y1, double z1, double x2, double y2, double z2,
                    double rad, int tag) {
+  // Card values are finite; what a generator forms from them near the end
+  // of the double range may not be.
+  if (!is_finite(x1) || !is_finite(y1) || !is_finite(z1) || !is_finite(x2) ||
+      !is_finite(y2) || !is_finite(z2) || !is_finite(rad))
+    stop_not_finite("AN END OR THE RADIUS OF SEGMENT " + std::to_string(i),
+                    "THE WIRE CARD OF TAG " + std::to_string(tag));
   data.segx[i] = x1;
   data.segy[i] = y1;
   data.segz[i] = z1;
@@ -149,6 +156,7 @@ void helix(double spacing, double axlen, double xrad1, double yrad1, double xrad
     const double sangle = xrad2 != 0.0
                               ? std::atan(xrad2 / (alen + xrad1 * alen / (xrad2 - xrad1)))
                               : std::atan(-xrad1 / alen);
+    if (!is_finite(sangle)) stop_not_finite("THE CONE ANGLE OF THE SPIRAL", "THE GH CARD OF TAG " + std::to_string(itg));
     report("(5X,'THE CONE ANGLE OF THE SPIRAL IS',F10.4)", {sangle});
     return;
   }
@@ -169,6 +177,9 @@ void helix(double spacing, double axlen, double xrad1, double yrad1, double xrad
     pitch = std::atan(spacing / perim);
     turn = std::sqrt(perim * perim + spacing * spacing);
   }
+  if (!is_finite(pitch) || !is_finite(turn))
+    stop_not_finite("THE PITCH ANGLE OR THE LENGTH OF WIRE PER TURN", "THE GH CARD OF TAG " +
+                                                                          std::to_string(itg));
   report("(5X,'THE PITCH ANGLE IS',F10.4/5X,'THE LENGTH OF WIRE/TURN IS',F10.4)",
          {pitch * 180.0 / pi, turn});
 }
