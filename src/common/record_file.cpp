@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -222,6 +223,18 @@ void rec_backspace(int nunit) {
   std::int64_t back = u.pos - 8 - len;
   if (len < 0 || back < 0) fail_unit(nunit, "damaged record frame", 0);
   u.pos = back;
+}
+
+std::int64_t scratch_space_available(int last) {
+  struct statvfs vfs;
+  if (::statvfs(".", &vfs) != 0) return -1;
+  std::int64_t avail = std::int64_t(vfs.f_bavail) * std::int64_t(vfs.f_frsize);
+  for (int n = 11; n <= last; ++n) {
+    struct stat st;
+    if (::stat(scratch_file_name(n).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      avail += std::int64_t(st.st_size);
+  }
+  return avail;
 }
 
 std::int64_t rec_tell(int nunit) { return unit(nunit).pos; }

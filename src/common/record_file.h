@@ -65,6 +65,17 @@ void rec_rewind(int nunit);
 // start of the file.
 void rec_backspace(int nunit);
 
+// Bytes that scratch units 11..last can still be given in the working
+// directory: the free space that statvfs reports to this user, plus what
+// their files already hold (rewriting reuses those pages). -1 when the
+// free space cannot be found out.
+std::int64_t scratch_space_available(int last);
+
+// Bytes that a file of nrec records of nbytes each takes.
+inline std::int64_t record_file_bytes(std::int64_t nrec, std::int64_t nbytes) {
+  return nrec * (nbytes + 8);
+}
+
 // Current byte offset (for tests and diagnostics).
 std::int64_t rec_tell(int nunit);
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "common/blocks.h"
+#include "common/record_file.h"
 #include "common/report.h"
 
 namespace orv {
@@ -17,6 +19,28 @@ using i64 = std::int64_t;
 [[noreturn]] void storage_error(int nrow, int ncol) {
   report("(40H ERROR - INSUFFICIENT STORAGE FOR MATRIX,2I5)", {nrow, ncol});
   stop_run();
+}
+
+// Before the fill: the scratch files of an out-of-core plan must fit in the
+// working directory. The fill writes nblk blocks of ncol x ncblk to file 11;
+// cases 3 and 5 then keep nop modes of nbsub blocks of nrow x ncsub on files
+// 11 (rewritten) to 14, so a full disk is found now rather than hours into
+// the factorisation.
+void check_scratch_space(int nrow, int ncol) {
+  const Matpar& m = matpar;
+  const i64 fill = record_file_bytes(m.nblk, i64(ncol) * m.ncblk * 16);
+  i64 need = fill;
+  if (m.icasm == 3 || m.icasm == 5) {
+    const i64 modes = record_file_bytes(i64(ncol / nrow) * m.nbsub, i64(nrow) * m.ncsub * 16);
+    need = std::max(fill, modes) + 3 * modes;
+  }
+  const i64 avail = scratch_space_available(14);
+  if (avail < 0 || need <= avail) return;
+  report("(/,10X,'ERROR - THE SCRATCH FILES OF THE MATRIX NEED',I16,' BYTES BUT THE WORKING',"
+         "' DIRECTORY HAS',I16,' BYTES FREE')",
+         {need, avail});
+  fail_io("orvsolve: the scratch files need " + std::to_string(need) +
+          " bytes, the working directory has " + std::to_string(avail) + " bytes free");
 }
 
 void print_file_storage() {
@@ -105,6 +129,7 @@ void fblock(int nrow, int ncol, i64 iresrv, i64 irngf, int isym) {
     m.nlsub = m.nclast;
     m.imat = int(i64(m.ncblk) * ncol);
     print_file_storage();
+    check_scratch_space(nrow, ncol);
     return;
   } else {
     // On file with symmetry. The fill blocks may use the whole store.
@@ -132,6 +157,7 @@ void fblock(int nrow, int ncol, i64 iresrv, i64 irngf, int isym) {
              {m.nbsub, m.ncsub, m.nlsub});
       m.imat = int(i64(m.ncsub) * nrow);
     }
+    check_scratch_space(nrow, ncol);
   }
 
   const int nop = ncol / nrow;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/blocks.h"
+#include "common/finite.h"
 #include "common/report.h"
 #include "structure/geometry.h"
 #include "structure/geometry_cards.h"
@@ -109,6 +110,10 @@ void print_segment_table() {
     angl.segdz[i] = c;
     const double alpha = std::atan2(c, std::sqrt(1.0 - c * c)) * td;
     const double beta = atgn2(dy, dx) * td;
+    if (!is_finite(len) || !is_finite(data.segx[i]) || !is_finite(data.segy[i]) ||
+        !is_finite(data.segz[i]))
+      stop_not_finite("THE CENTRE OR THE LENGTH OF SEGMENT " + std::to_string(i),
+                      "ITS END COORDINATES");
     report("(1X,I5,4F10.5,1X,3F10.5,1X,3I5,2X,I5)",
            {i, data.segx[i], data.segy[i], data.segz[i], len, alpha, beta, data.segrad[i],
             data.iend1[i], i, data.iend2[i], data.itag[i]});
@@ -119,6 +124,26 @@ void print_segment_table() {
       report("(19H SEGMENT DATA ERROR)");
       stop_run();
     }
+  }
+}
+
+// Card values are finite, but scaling, moves and the generators can carry
+// them past the double range; nothing after the geometry section is
+// meaningful then.
+void check_finite_structure() {
+  for (int i = 1; i <= data.nseg; ++i) {
+    if (!is_finite(data.segx[i]) || !is_finite(data.segy[i]) || !is_finite(data.segz[i]) ||
+        !is_finite(data.seglen[i]) || !is_finite(data.segdx[i]) || !is_finite(data.segdy[i]) ||
+        !is_finite(data.segrad[i]))
+      stop_not_finite("AN END OR THE RADIUS OF SEGMENT " + std::to_string(i),
+                      "THE GEOMETRY CARDS");
+  }
+  for (int p = 1; p <= data.npat; ++p) {
+    const int m = patch_index(p);
+    if (!is_finite(data.segx[m]) || !is_finite(data.segy[m]) || !is_finite(data.segz[m]) ||
+        !is_finite(data.segrad[m]))
+      stop_not_finite("THE CENTRE OR THE AREA OF PATCH " + std::to_string(p),
+                      "THE GEOMETRY CARDS");
   }
 }
 
@@ -289,6 +314,7 @@ void datagn() {
         data.npatc = data.npat;
         data.isymfl = 0;
       }
+      check_finite_structure();
       conect(c.i1);
       if (stored) {
         data.nsegc = npsav;
