@@ -110,7 +110,8 @@ void print_segment_table() {
     angl.segdz[i] = c;
     const double alpha = std::atan2(c, std::sqrt(1.0 - c * c)) * td;
     const double beta = atgn2(dy, dx) * td;
-    if (!is_finite(len) || !is_finite(data.segx[i]) || !is_finite(data.segy[i]) ||
+    // (A zero length gives 0/0 here and is the SEGMENT DATA ERROR below.)
+    if (!is_finite(q) || !is_finite(data.segx[i]) || !is_finite(data.segy[i]) ||
         !is_finite(data.segz[i]))
       stop_not_finite("THE CENTRE OR THE LENGTH OF SEGMENT " + std::to_string(i),
                       "ITS END COORDINATES");
