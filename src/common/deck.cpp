@@ -12,6 +12,7 @@ namespace orv {
 namespace {
 
 std::FILE* deck = nullptr;
+std::string deck_text;  // the text a deck_from_text deck reads from memory
 
 }  // namespace
 
@@ -30,11 +31,14 @@ bool deck_open(const std::string& path) {
 }
 
 void deck_from_text(const std::string& text) {
-  std::FILE* f = std::tmpfile();
-  if (!f) fail_io("orvsolve: no temporary file for a deck text");
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::rewind(f);
   if (deck) std::fclose(deck);
+  deck = nullptr;
+  // Read from memory (no file per deck: the fuzz target runs millions);
+  // an empty text cannot be opened that way and gets an empty file.
+  deck_text = text;
+  std::FILE* f = deck_text.empty() ? std::tmpfile()
+                                   : fmemopen(&deck_text[0], deck_text.size(), "r");
+  if (!f) fail_io("orvsolve: the deck text cannot be read");
   deck = f;
 }
 

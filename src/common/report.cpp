@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "common/file_lock.h"
 
@@ -32,12 +32,15 @@ bool plot_opened_once = false;  // the run's first open replaces an old file
 bool stops_throw = false;
 bool failing = false;  // inside fail_io: a second failure only adds its line
 
-// Lines of each repeating warning printed so far and the ones held back.
+// Lines of each repeating warning printed so far and the ones held back. A
+// run has a handful of kinds and a flood calls this millions of times: a
+// short list searched from the kind seen last.
 struct WarningCount {
+  std::string name;
   long long printed = 0;
   long long held = 0;
 };
-std::map<std::string, WarningCount, std::less<>> warnings;
+std::vector<WarningCount> warnings;
 
 [[noreturn]] void write_failed(const std::string& path, int err) {
   fail_io("orvsolve: cannot write " + path + ": " + std::strerror(err));
@@ -82,14 +85,13 @@ void close_checked(std::FILE*& f, const std::string& path) {
 
 // The end-of-run lines of the warnings that were held back.
 void report_held_warnings() {
-  for (auto& w : warnings) {
-    if (w.second.held == 0) continue;
-    const long long held = w.second.held;
-    w.second.held = 0;
+  std::vector<WarningCount> done;
+  done.swap(warnings);
+  for (const WarningCount& w : done) {
+    if (w.held == 0) continue;
     report("(/,1X,'***** WARNING - ',A,':',I12,' MORE LINES WERE COUNTED, NOT PRINTED')",
-           {w.first, held});
+           {w.name, w.held});
   }
-  warnings.clear();
 }
 
 // The end of a run: the held-back warning counts, then every stream
@@ -131,9 +133,13 @@ void report(std::string_view desc, const std::vector<FItem>& items) {
 
 void report_warning(std::string_view name, std::string_view desc,
                     std::initializer_list<FItem> items) {
-  auto it = warnings.find(name);
-  if (it == warnings.end()) it = warnings.emplace(std::string(name), WarningCount{}).first;
-  WarningCount& w = it->second;
+  static std::size_t last = 0;
+  if (last >= warnings.size() || warnings[last].name != name) {
+    last = 0;
+    while (last < warnings.size() && warnings[last].name != name) ++last;
+    if (last == warnings.size()) warnings.push_back(WarningCount{std::string(name)});
+  }
+  WarningCount& w = warnings[last];
   if (w.printed < warning_lines_printed) {
     ++w.printed;
     report(desc, items);

@@ -25,7 +25,7 @@ struct Request {
   int nfrq;       // frequencies of the sweep (at least 1)
   int ifrq;       // 1 multiplicative steps, any other value additive
   double delfrq;  // step: added MHz, or the factor
-  int mhz;        // index of the current frequency
+  std::int64_t mhz;  // index of the current frequency (64-bit: nfrq may be 2^31 - 1)
   double fmhz1;   // first frequency of the sweep (MHz)
 
   double rkh;     // range (wavelengths) beyond which the approximate interaction is used
@@ -76,8 +76,9 @@ struct Request {
   double fr, fr2;         // 1/wlam of the current frequency (1/m) and its square
   cplx epsc;              // complex relative permittivity of the ground
   double tim1, tim2, tim; // CPU seconds for the fill and factor timing
-  int nthic, nphic;       // current theta and phi index of a plane-wave sweep
-  int inc;                // running count of incidences (1 for the first)
+  // 64-bit: counts up to 2^31 - 1 must end rather than wrap.
+  std::int64_t nthic, nphic;  // current theta and phi index of a plane-wave sweep
+  std::int64_t inc;           // running count of incidences (1 for the first)
 };
 
 extern Request req;

@@ -93,8 +93,8 @@ void network_data_table() {
   }
 }
 
-void current_tables(const PrintSelect& pt, const PrintSelect& pq, int inc, double theta,
-                    double phi, double eta) {
+void current_tables(const PrintSelect& pt, const PrintSelect& pq, std::int64_t inc,
+                    double theta, double phi, double eta) {
   const int nseg = data.nseg;
   if (nseg == 0) return;
   const double wlam = data.wlam;
@@ -207,10 +207,10 @@ void power_budget() {
          {pin, prad, fpat.pwstr, netcx.pwnet, eff});
 }
 
-void impedance_store(int iped, double& zpnorm, int mhz) {
+void impedance_store(int iped, double& zpnorm, std::int64_t mhz) {
   if (mhz < 1 || mhz > normf / 4) return;
   const cplx z = netcx.zdrv;
-  const int k = 4 * (mhz - 1);
+  const int k = int(4 * (mhz - 1));
   fnorm[k + 1] = z.real();
   fnorm[k + 2] = z.imag();
   fnorm[k + 3] = std::abs(z);

@@ -6,6 +6,7 @@
 // The store fnorm (impedance values of a sweep, or receiving-pattern
 // magnitudes) and the last stored segment isave are kept here between calls.
 #pragma once
+#include <cstdint>
 
 namespace orv {
 
@@ -26,7 +27,7 @@ void network_data_table();
 // Current table (with the structure loss pwstr and the receiving-pattern
 // store) and then the charge-density table. inc is the incidence count of a
 // sweep; theta, phi, eta (degrees) are xpr1, xpr2, xpr3 of the incidence.
-void current_tables(const PrintSelect& pt, const PrintSelect& pq, int inc,
+void current_tables(const PrintSelect& pt, const PrintSelect& pq, std::int64_t inc,
                     double theta, double phi, double eta);
 
 // Surface patch currents (npat > 0), with the patch-current plot records.
@@ -37,7 +38,7 @@ void power_budget();
 
 // Stores zdrv as frequency mhz's four values (mhz <= 50) and, unless
 // iped = 2, raises zpnorm to |zdrv|.
-void impedance_store(int iped, double& zpnorm, int mhz);
+void impedance_store(int iped, double& zpnorm, std::int64_t mhz);
 
 // Normalised receiving pattern after a sweep of nthi x nphi incidences
 // starting at (thetis, phiss) with steps (dtheta, dphi), eta in degrees.
