@@ -102,8 +102,6 @@ void finish_streams() {
   if (!stops_throw) {
     close_checked(report_file, report_path);
     close_checked(plot_file, plot_name);
-  } else if (plot_file) {
-    put(plot_file, plot_name, nullptr, 0);
   }
   std::fflush(stdout);
   std::fflush(stderr);
@@ -164,7 +162,10 @@ bool report_open(const std::string& path) {
   return true;
 }
 
-void report_flush() { write_report_buffer(); }
+void report_flush() {
+  write_report_buffer();
+  if (plot_file) put(plot_file, plot_name, nullptr, 0);
+}
 
 void report_capture_begin() {
   capturing = true;

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "common/blocks.h"
+#include "common/finite.h"
 #include "common/report.h"
 #include "control/frequency_checks.h"
 #include "control/headings.h"
@@ -128,6 +129,10 @@ void ground_setup() {
   gnd.zsurf = 1.0 / std::sqrt(req.epsc);
   gwav.ugw = gnd.zsurf;
   gwav.ugw2 = gnd.zsurf * gnd.zsurf;
+  if (!is_finite(req.epsc) || !is_finite(gwav.ugw2))
+    stop_not_finite(is_finite(req.epsc) ? "THE SQUARED SURFACE IMPEDANCE OF THE GROUND"
+                                        : "THE COMPLEX DIELECTRIC CONSTANT OF THE GROUND",
+                    "GN CARD");
   if (gnd.nscrw != 0) {
     gnd.scrlw = save.scrlm / data.wlam;
     gnd.scrrw = save.scrrm / data.wlam;

@@ -292,6 +292,8 @@ void rdpat() {
       const double thr = ta * thet;
       cplx eth, eph;
       ffld(thr, phr, eth, eph);
+      if (!is_finite(eth) || !is_finite(eph))
+        stop_not_finite("THE FAR FIELD OF THE PATTERN", "THE GROUND CONSTANTS OR THE CURRENTS");
       const double ethm2 = std::norm(eth);
       const double ethm = std::sqrt(ethm2);
       const double etha = cang(eth);

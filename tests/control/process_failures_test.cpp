@@ -94,6 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
         DeckCase{"scaled",
                  "CM t\nCE\nGW 1 5 0 0 0 1 0 0 0.001\nGS 0 0 1E308\nGE 0\nFR 0 1 0 0 299.8\nEN\n",
                  not_finite("THE CENTRE OR THE LENGTH OF SEGMENT 1", "ITS END COORDINATES")},
+        // Imaginary part -wlam*sig*59.96 of 1E308 mhos/m overflows.
+        DeckCase{"ground_eps",
+                 dipole_geometry + "FR 0 1 0 0 299.8\nGN 0 0 0 0 1E308 1E308\nEX 0 1 11 0 1.\n"
+                                   "RP 0 3 1 1000 0 0 10 0\nEN\n",
+                 not_finite("THE COMPLEX DIELECTRIC CONSTANT OF THE GROUND", "GN CARD")},
+        // 1/sqrt(1E-320) is finite, its square is not.
+        DeckCase{"ground_zsurf",
+                 dipole_geometry + "FR 0 1 0 0 299.8\nGN 0 0 0 0 1E-320 -1E-320\nEX 0 1 11 0 1.\n"
+                                   "RP 0 3 1 1000 0 0 10 0\nEN\n",
+                 not_finite("THE SQUARED SURFACE IMPEDANCE OF THE GROUND", "GN CARD")},
         // The shape index I2 + 1 would overflow: refused as any unknown shape.
         DeckCase{"sp_shape", "CM t\nCE\nSP 0 2147483647 0 0 0 0.1\nGE 0\nFR 0 1 0 0 299.8\nEN\n",
                  " PATCH DATA ERROR"}),
