@@ -14,18 +14,6 @@
 
 namespace orv {
 
-// ---- Numerical Green's function ---------------------------------------------
-
-// Fill and factorisation of the new part of a model that continues a stored
-// numerical Green's function.
-void cmngf(cplx* cb, cplx* cc, cplx* cd, int nrb, int neq, int neq2, double rkh, int iexk);
-void facgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* cx, int* ipiv, int* ix,
-           int nsegc, int nsegg, int npatc, int npatg, int neq, int neq2);
-// Writes the numerical Green's function file (WG card). Until it lands the
-// WG card stops the run (card_wg in control_cards.cpp); its owner replaces
-// that stop by compute(Runner::write_ngf).
-void gfout();
-
 // ---- Ground and coupling ----------------------------------------------------
 
 // Sommerfeld interpolation grids for the ground (fmhz MHz, epr, sig mhos/m).

@@ -16,10 +16,13 @@
 #include "fields/near_fields.h"
 #include "fields/pattern.h"
 #include "matrix/fill.h"
+#include "matrix/ngf_fill.h"
 #include "matrix/storage_plan.h"
 #include "solution/excitation.h"
 #include "solution/incore_solve.h"
 #include "solution/network.h"
+#include "solution/ngf_write.h"
+#include "solution/partitioned.h"
 #include "structure/loading.h"
 
 namespace orv {

@@ -12,7 +12,7 @@
 #include "common/report.h"
 #include "matrix/storage_plan.h"
 #include "solution/outcore_solve.h"
-#include "solution/pending.h"
+#include "solution/partitioned.h"
 
 namespace orv {
 
