@@ -39,18 +39,20 @@ class RunDir {
 
   // Runs orvsolve-<maxmat> on the deck text; the plot-data file is removed
   // first so that it holds this run's records only.
-  Result run(const std::string& deck, int maxmat = 500) const {
+  // deck_name and report_name are the file names given on the command line.
+  Result run(const std::string& deck, int maxmat = 500, const std::string& deck_name = "in.deck",
+             const std::string& report_name = "out.rpt") const {
     std::remove(file("PLTDAT.ORV").c_str());
     {
-      std::ofstream out(file("in.deck"), std::ios::binary);
+      std::ofstream out(file(deck_name), std::ios::binary);
       out << deck;
     }
-    const ts::ProcessRun p =
-        ts::run_program(dir_, "orvsolve-" + std::to_string(maxmat), "in.deck out.rpt", "");
+    const ts::ProcessRun p = ts::run_program(dir_, "orvsolve-" + std::to_string(maxmat),
+                                             deck_name + " " + report_name, "");
     Result r;
     r.status = p.status;
     r.err = p.err;
-    r.report = ts::slurp(file("out.rpt"));
+    r.report = ts::slurp(file(report_name));
     for (const std::string& line : ts::lines_of(ts::slurp(file("PLTDAT.ORV"))))
       for (const cd c : ts::complex_items(line)) r.currents.push_back(c);
     return r;
