@@ -19,23 +19,15 @@ namespace {
 
 using i64 = std::int64_t;
 
-// Sequential packing of record 1.
-struct Packer {
-  unsigned char* p;
-  template <typename T>
-  void put(T v) {
-    std::memcpy(p, &v, sizeof v);
-    p += sizeof v;
-  }
-};
-struct Unpacker {
-  const unsigned char* p;
-  template <typename T>
-  void get(T& v) {
-    std::memcpy(&v, p, sizeof v);
-    p += sizeof v;
-  }
-};
+// The members of record 1 in their order, handed to f one by one.
+template <typename H, typename F>
+void header_fields(H& h, F&& f) {
+  f(h.nseg), f(h.nsegc), f(h.npat), f(h.npatc);
+  f(h.wlam), f(h.fmhz);
+  f(h.isymfl), f(h.ignd), f(h.igtyp), f(h.nscrw);
+  f(h.epr), f(h.sig), f(h.scrlm), f(h.scrrm);
+  f(h.nldcrd), f(h.ncom);
+}
 
 template <typename T>
 RecPiece piece(T* first, i64 count) {
@@ -55,22 +47,20 @@ bool same_file(const struct stat& a, std::FILE* f) {
 }  // namespace
 
 void pack_ngf_header(const NgfHeader& h, unsigned char out[ngf_header_bytes]) {
-  Packer w{out};
-  w.put(h.nseg), w.put(h.nsegc), w.put(h.npat), w.put(h.npatc);
-  w.put(h.wlam), w.put(h.fmhz);
-  w.put(h.isymfl), w.put(h.ignd), w.put(h.igtyp), w.put(h.nscrw);
-  w.put(h.epr), w.put(h.sig), w.put(h.scrlm), w.put(h.scrrm);
-  w.put(h.nldcrd), w.put(h.ncom);
+  unsigned char* p = out;
+  header_fields(h, [&p](const auto& v) {
+    std::memcpy(p, &v, sizeof v);
+    p += sizeof v;
+  });
 }
 
 NgfHeader unpack_ngf_header(const unsigned char in[ngf_header_bytes]) {
   NgfHeader h{};
-  Unpacker r{in};
-  r.get(h.nseg), r.get(h.nsegc), r.get(h.npat), r.get(h.npatc);
-  r.get(h.wlam), r.get(h.fmhz);
-  r.get(h.isymfl), r.get(h.ignd), r.get(h.igtyp), r.get(h.nscrw);
-  r.get(h.epr), r.get(h.sig), r.get(h.scrlm), r.get(h.scrrm);
-  r.get(h.nldcrd), r.get(h.ncom);
+  const unsigned char* p = in;
+  header_fields(h, [&p](auto& v) {
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+  });
   return h;
 }
 

@@ -130,25 +130,18 @@ void fill_b_block(const RowBlock& rb, cplx* cb, int nrb, cplx* cd, int neq2, boo
     // The pieces of j's new basis function on stored segments joined to no
     // new wire.
     tbf(j, 1);
-    const int nt = segj.jsno;
-    int tr[maxJ + 1];
-    double ta[maxJ + 1], tb[maxJ + 1], tc[maxJ + 1];
-    for (int k = 1; k <= nt; ++k) {
-      tr[k] = segj.jsg[k];
-      ta[k] = segj.bfa[k];
-      tb[k] = segj.bfb[k];
-      tc[k] = segj.bfc[k];
-    }
-    for (int k = 1; k <= nt; ++k) {
-      const int r = tr[k];
+    const Segj total = segj;  // the list is replaced by one-entry lists below
+    for (int k = 1; k <= total.jsno; ++k) {
+      const int r = total.jsg[k];
       if (r > nsegg || data.iscpos[r] != 0) continue;
       segj.jsno = 1;
       segj.jsg[1] = neqs + i;
-      segj.bfa[1] = ta[k];
-      segj.bfb[1] = tb[k];
-      segj.bfc[1] = tc[k];
+      segj.bfa[1] = total.bfa[k];
+      segj.bfb[1] = total.bfb[k];
+      segj.bfc[1] = total.bfc[k];
       wire_on_b(r, rb, cb, nrb);
-      if (zload.nldngf != 0 && rb.holds(r)) at(r, neqs + i) -= zload.zseg[r] * (tc[k] + ta[k]);
+      if (zload.nldngf != 0 && rb.holds(r))
+        at(r, neqs + i) -= zload.zseg[r] * (total.bfc[k] + total.bfa[k]);
     }
   }
 

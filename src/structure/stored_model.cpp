@@ -219,17 +219,21 @@ void copy_mode_records(int n, i64 nbytes) {
   }
 }
 
-// The block records of cases 3 and 5: a missing one is reported with the
-// end-of-file line of the block reader.
-void copy_block_records(int n, i64 elements) {
-  const i64 nbytes = elements * 16;
-  for (int l = 1; l <= n; ++l) {
+// The block records of cases 3 and 5 (per mode nbsub forward blocks, then
+// the same reversed): a missing one is reported with the end-of-file line of
+// the block reader. Only the columns a block holds are checked: the last
+// block's columns beyond nlsub are stale store contents, written full width.
+void copy_block_records(int npeq) {
+  const Matpar& m = matpar;
+  const i64 elements = i64(npeq) * m.ncsub, nbytes = elements * 16;
+  for (int l = 1; l <= 2 * m.nbsub; ++l) {
     i64 len = 0;
     if (rec_peek_length(ngf_unit, len) && len != nbytes)
       refuse("A MATRIX BLOCK RECORD HOLDS " + num(len) + " BYTES WHERE " + num(nbytes) +
              " ARE EXPECTED");
     blckin(cmb.cmat, ngf_unit, 1, 2 * elements, 1, 206);
-    require_finite(&cmb.cmat[1], elements, "THE MATRIX RECORDS");
+    const bool last = l == m.nbsub || l == m.nbsub + 1;
+    require_finite(&cmb.cmat[1], i64(npeq) * (last ? m.nlsub : m.ncsub), "THE MATRIX RECORDS");
     blckot(cmb.cmat, 13, 1, 2 * elements, 1, 205);
   }
 }
@@ -366,7 +370,7 @@ void gfil(int iptab) {
       copy_mode_records(nop, i64(npeq) * npeq * 16);
     } else {
       const int modes = m.icasm == 3 ? 1 : nop;
-      for (int k = 1; k <= modes; ++k) copy_block_records(2 * m.nbsub, i64(npeq) * m.ncsub);
+      for (int k = 1; k <= modes; ++k) copy_block_records(npeq);
     }
     rec_rewind(13);
   }

@@ -98,6 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"on_file_modes_in_blocks", mirrored_400, "", "EX 0 1 50 0 1\n", 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The file is complete on disk once WG has written it: a later structure of
+// the same run reads it back (tolerance as above).
+TEST(NgfRoundTripOneRun, WrittenThenReadByTheNextStructure) {
+  RunDir dir;
+  const std::string deck = "CM written\nCE\n" + two_dipoles + "GE 0\n" + freq +
+                           "LD 0 2 6 6 50\nPL 1 1 0 0\nWG\nEX 0 1 6 0 1\nXQ\nNX\n"
+                           "CM read back\nCE\nGF 0\nGE 0\nEX 0 1 6 0 1\nPL 1 1 0 0\nXQ\nEN\n";
+  const auto r = dir.run(deck);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.currents.size(), 44u);  // 22 segments, twice
+  const std::vector<cd> first(r.currents.begin(), r.currents.begin() + 22);
+  const std::vector<cd> second(r.currents.begin() + 22, r.currents.end());
+  EXPECT_LE(relative_difference(first, second), 1e-10);
+}
+
 // ---- Partitioned against whole -------------------------------------------------
 
 struct Partitioned {
