@@ -89,7 +89,9 @@ void wire_on_d(int j, const ColBlock& cb, cplx* cd, int neq2) {
 void fill_b_block(const RowBlock& rb, cplx* cb, int nrb, cplx* cd, int neq2, bool d_too) {
   const int nsegg = data.nsegg, nseg = data.nseg, npatg = data.npatg, npat = data.npat;
   const int neqs = new_equations(), neqp = neqs + segj.nscn;
-  const auto at = [&](int row, int col) -> cplx& { return cb[(row - rb.isv) + i64(col - 1) * nrb]; };
+  const auto at = [&](int row, int col) -> cplx& {
+    return cb[(row - rb.isv) + i64(col - 1) * nrb];
+  };
 
   for (int j = data.nsegn; j <= nseg; ++j) {
     trio(j);

@@ -65,7 +65,7 @@ void require_finite(const T* a, i64 n, const char* what) {
 
 // Record 1: the counts must fit this program and describe whole cells.
 void check_header(const NgfHeader& h) {
-  if (h.nseg < 0 || h.npat < 0 || h.nseg + h.npat < 1)
+  if (h.nseg < 0 || h.npat < 0 || i64(h.nseg) + h.npat < 1)
     refuse("IT HOLDS " + num(h.nseg) + " SEGMENTS AND " + num(h.npat) + " PATCHES");
   if (i64(h.nseg) + h.npat > data.ldim)
     refuse(num(i64(h.nseg) + h.npat) + " SEGMENTS AND PATCHES EXCEED THE LIMIT OF " +

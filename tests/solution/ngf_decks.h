@@ -81,6 +81,11 @@ inline std::string array_of(int n, int ns, double x0, double dx, double len, int
   return s;
 }
 
+// The last lines of a report, for failure messages.
+inline std::string tail_of(const std::string& report) {
+  return report.substr(report.size() > 3000 ? report.size() - 3000 : 0);
+}
+
 // Largest |a - b| over the largest |a|; infinity when the lengths differ or
 // nothing was compared.
 inline double relative_difference(const std::vector<cd>& a, const std::vector<cd>& b,

@@ -260,7 +260,7 @@ TEST(NgfRefusal, AFileOfALargerStoreIsRefusedNotHalfRead) {
                   " ERROR - NUMERICAL GREEN'S FUNCTION FILE REFUSED: NGF2D.ORV\n"
                   " ITS MATRIX OF 1000000 COMPLEX NUMBERS (CASE 1) DOES NOT FIT THIS "
                   "PROGRAM'S STORE OF 250000\n"))
-      << r.report.substr(r.report.size() > 2000 ? r.report.size() - 2000 : 0);
+      << tail_of(r.report);
   EXPECT_FALSE(has(r.report, "NUMERICAL GREEN'S FUNCTION   "));  // no summary box
 }
 

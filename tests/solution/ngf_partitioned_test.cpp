@@ -71,7 +71,7 @@ TEST_P(NgfRoundTrip, ReadBackGivesTheCurrentsOfTheModelSolvedWhole) {
   ASSERT_EQ(w.status, 0) << w.err;
   ASSERT_TRUE(has(w.report, "****NUMERICAL GREEN'S FUNCTION FILE ON TAPE 20 ****"));
   const auto r = dir.run(read_deck("", "", c.ex));
-  ASSERT_EQ(r.status, 0) << r.err << r.report.substr(r.report.size() > 3000 ? r.report.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.err << tail_of(r.report);
   EXPECT_TRUE(has(r.report, "N.G.F. - NUMBER OF NEW UNKNOWNS IS   0"));
   EXPECT_TRUE(has(r.report, ("CASE " + std::to_string(c.icasm) + "   ").c_str()));
   EXPECT_LE(relative_difference(w.currents, r.currents), 1e-10);
@@ -136,7 +136,7 @@ TEST_P(NgfPartitioned, NewElementsSolvedAgainstTheStoredModelAgreeWithTheWholeMo
   const auto w = dir.run(write_deck(c.stored, c.stored_loads, "EX 0 1 1 0 1\n"));
   ASSERT_EQ(w.status, 0) << w.err;
   const auto p = dir.run(read_deck(c.added, c.added_loads, c.ex));
-  ASSERT_EQ(p.status, 0) << p.err << p.report.substr(p.report.size() > 3000 ? p.report.size() - 3000 : 0);
+  ASSERT_EQ(p.status, 0) << p.err << tail_of(p.report);
   char line[80];
   std::snprintf(line, sizeof line, "N.G.F. - NUMBER OF NEW UNKNOWNS IS%4d", c.neq2);
   EXPECT_TRUE(has(p.report, line)) << line;
@@ -161,7 +161,8 @@ const std::string three_long_wires = array_of(3, 100, 0.0, 0.3, 2.0, 1);
 const std::string new_140 = array_of(2, 70, 1.5, 0.3, 2.0, 10);
 const std::string new_321 =
     gw(10, 80, 0, 0, 1, 0, 0, 1.8, 0.001) + array_of(3, 80, 1.5, 0.3, 2.0, 11);
-const std::string new_251 = gw(10, 50, 0, 0, 1, 0, 0, 1.5, 0.001) + array_of(2, 100, 1.5, 0.3, 2.0, 11);
+const std::string new_251 =
+    gw(10, 50, 0, 0, 1, 0, 0, 1.5, 0.001) + array_of(2, 100, 1.5, 0.3, 2.0, 11);
 const std::string new_420 = array_of(4, 105, 1.2, 0.3, 2.0, 10);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                     gw(1, 11, 0, 0, -0.25, 0, 0, 0.25, 0.001) + plate4(-0.4), "LD 0 1 3 3 40\n",
                     gw(3, 7, 0.3, 0, -0.2, 0.3, 0, 0.2, 0.001) + plate4(0.6), "LD 0 3 2 2 15\n",
                     "EX 0 3 4 0 1\n", 15, 1, 18},
-        Partitioned{"wire_joined_to_stored_patch", gw(1, 11, 0.5, 0, 0.05, 0.5, 0, 0.55, 0.001) + plate16,
+        Partitioned{"wire_joined_to_stored_patch",
+                    gw(1, 11, 0.5, 0, 0.05, 0.5, 0, 0.55, 0.001) + plate16,
                     "LD 0 1 3 3 40\n", gw(2, 5, 0.0625, 0.0625, 0, 0.0625, 0.0625, 0.25, 0.001),
                     "LD 0 2 3 3 25\n", "EX 0 2 1 0 1\n", 5 + 8 + 2, 1, 16},
         Partitioned{"stored_with_plane_symmetry", mirrored_pair, "",
