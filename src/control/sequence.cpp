@@ -226,7 +226,10 @@ void ground_setup() {
     }
     if (req.llneg < 2) {
       if (req.llneg == 1) req.llneg = 2;
-      pildu(save.fmhz, save.epr, save.sig);
+      // The grids (lengths in wavelengths) depend on epsilon alone: grids
+      // already made for this epsilon (a request repeating this frequency,
+      // or a lossless ground at another) are current and are kept.
+      if (ggrid.grdeps != req.epsc) pildu(save.fmhz, save.epr, save.sig);
     }
     gnd.frefl = (req.epsc - 1.0) / (req.epsc + 1.0);
     if (std::abs((ggrid.grdeps - req.epsc) / req.epsc) >= 0.001) {

@@ -2,7 +2,8 @@
 // in process: the grids are made at every frequency for a conductivity
 // given as a positive number and once for one given as a negative number
 // (a later frequency then fails the grid check with its report lines and a
-// stop), and a dielectric constant of -1 without conductivity is refused.
+// stop), grids already made for the requested dielectric constant are kept,
+// and a dielectric constant of -1 without conductivity is refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,6 +73,30 @@ TEST_F(SommerfeldGround, GridsMadeAtEveryFrequencyForAPositiveConductivity) {
   ASSERT_FALSE(stopped) << r;
   EXPECT_EQ(ggrid.grdeps, cplx(10.0, -(cvel / 20.0) * 0.01 * double(59.96f)));
   EXPECT_NE(ggrid.grd1[0][0][5], first);  // grid 1, R = 0.1, ERV: made afresh
+}
+
+// Grids already made for the requested epsilon are kept: a second pass at
+// the same frequency, and a lossless ground at another frequency.
+TEST_F(SommerfeldGround, CurrentGridsAreKept) {
+  const cplx sentinel(12345.0, -678.0);
+  struct Step {
+    double epr, sig, fmhz;
+    bool remade;
+  };
+  const Step steps[] = {
+      {10.0, 0.01, 10.0, true}, {10.0, 0.01, 10.0, false}, {10.0, 0.01, 12.0, true},
+      {4.0, 0.0, 10.0, true},   {4.0, 0.0, 30.0, false},
+  };
+  for (const Step& s : steps) {
+    save.epr = s.epr;
+    save.sig = s.sig;
+    ggrid.grd3[3][7][8] = sentinel;  // grid 3, R = 1, 90 degrees, EPH
+    bool stopped;
+    const std::string r = at(s.fmhz, stopped);
+    ASSERT_FALSE(stopped) << r;
+    EXPECT_EQ(ggrid.grdeps, req.epsc);
+    EXPECT_EQ(ggrid.grd3[3][7][8] != sentinel, s.remade) << s.epr << " " << s.sig << " " << s.fmhz;
+  }
 }
 
 TEST_F(SommerfeldGround, NegativeConductivityMakesTheGridsOnce) {
