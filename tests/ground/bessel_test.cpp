@@ -125,23 +125,18 @@ void check(const Case& c, cplx f, cplx ref, bool hankel_fn, const char* what) {
                       << ", error " << err << ", allowed " << tol;
 }
 
-TEST(Bessel, AgainstReferenceValuesInEveryRegion) {
-  for (const Case& c : bessel_cases) {
-    cplx j0, j0p;
-    bessel(c.z, j0, j0p);
-    check(c, j0, c.f, false, "J0");
-    check(c, j0p, c.fp, false, "J0'");
+template <size_t N>
+void check_table(void (*fn)(cplx, cplx&, cplx&), const Case (&cases)[N], bool hankel_fn) {
+  for (const Case& c : cases) {
+    cplx f, fp;
+    fn(c.z, f, fp);
+    check(c, f, c.f, hankel_fn, hankel_fn ? "H0" : "J0");
+    check(c, fp, c.fp, hankel_fn, hankel_fn ? "H0'" : "J0'");
   }
 }
 
-TEST(Hankel, AgainstReferenceValuesInEveryRegion) {
-  for (const Case& c : hankel_cases) {
-    cplx h0, h0p;
-    hankel(c.z, h0, h0p);
-    check(c, h0, c.f, true, "H0");
-    check(c, h0p, c.fp, true, "H0'");
-  }
-}
+TEST(Bessel, AgainstReferenceValuesInEveryRegion) { check_table(bessel, bessel_cases, false); }
+TEST(Hankel, AgainstReferenceValuesInEveryRegion) { check_table(hankel, hankel_cases, true); }
 
 // The term counts for iz = 1..38 (bessel) and 1..17 (hankel), the only
 // entries the blends reach, as the table rule gives them: each bound
