@@ -13,6 +13,7 @@
 #include "control/pending.h"
 #include "control/request.h"
 #include "control/solution_tables.h"
+#include "fields/coupling.h"
 #include "fields/near_fields.h"
 #include "fields/pattern.h"
 #include "ground/sommerfeld_grid.h"
@@ -170,14 +171,7 @@ void solve_incidence() {
   if (data.npat != 0) patch_current_table();
   if (ityp == 0 || ityp == 5) power_budget();
   req.igo = 4;
-  if (yparm.ncpl > 0) {
-    // The coupling between segment pairs is not built yet: refuse the run
-    // here, where the coupling is due, rather than leave out a table it
-    // asked for. Runs that enter after this step never need it.
-    report("(/,10X,'ERROR - THE COUPLING CALCULATION (CP CARD) IS NOT AVAILABLE YET')");
-    stop_run();
-    couple(crnt.curvec, data.wlam);
-  }
+  if (yparm.ncpl > 0) couple(crnt.curvec, data.wlam);
 }
 
 }  // namespace
