@@ -18,7 +18,6 @@ Cntour cntour;
 namespace {
 
 constexpr int nint = 6;  // integrals evaluated together
-constexpr cplx jay(0.0, 1.0);
 
 // |Re x| + |Im x|: the norm of the Shanks convergence test.
 inline double norm1(cplx x) { return std::fabs(x.real()) + std::fabs(x.imag()); }
@@ -50,7 +49,7 @@ void saoa(double t, cplx* f) {
   lambda(t, xl, dxl);
   cplx b0, b0p, cgam1, cgam2;
   if (e.ihank == 0) {
-    // Bessel form: 2 J0 over the whole real axis folded onto one half.
+    // Bessel form: 2 J0 = H0(1) + H0(2) and its derivative.
     bessel(xl * e.rhopt, b0, b0p);
     b0 = 2.0 * b0;
     b0p = 2.0 * b0p;

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "ground/sommerfeld_grid.h"
 #include "matrix/field_reference.h"
