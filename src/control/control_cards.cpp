@@ -13,7 +13,6 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "common/numeric.h"
-#include "control/pending.h"
 #include "control/runtime.h"
 #include "control/request.h"
 #include "control/sequence.h"
