@@ -149,6 +149,8 @@ void report_warning(std::string_view name, std::string_view desc,
            {std::string(name), warning_lines_printed});
 }
 
+std::FILE* report_stream() { return report_file; }
+
 bool report_open(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;

@@ -10,6 +10,7 @@
 // Tests can capture the report text in memory.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ bool report_open(const std::string& path);
 // Hands the buffered report text to the system (checked, see above).
 void report_flush();
 constexpr std::size_t report_flush_bytes = std::size_t(256) * 1024;
+// The bound report file (null before report_open), for file identity checks.
+std::FILE* report_stream();
 // Tests: send the report to memory instead of a file, and read it back.
 void report_capture_begin();
 std::string report_capture_text();  // the text captured so far, then cleared
