@@ -29,7 +29,6 @@ void enter_work_directory() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enter_work_directory();
   orv::data.ldim = orv::maxSEG;
-  orv::cmb.cmat = orv::cmat_store;
   orv::stops_throw_for_tests(true);
   orv::report_capture_begin();
   const char name[] = "FUZZ.NGF";
