@@ -9,10 +9,12 @@
 // A small store sends structures of more than 100 unknowns out of core, so
 // the block files are exercised by small decks too.
 // fuzz-maxmat: 100
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,13 +47,24 @@ void reset_blocks() {
   data.ldim = maxSEG;
 }
 
+char work_dir[] = "/tmp/orv_fuzz_XXXXXX";
+
+int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
+  return ::remove(path);
+}
+
+// The directory and what the runs left in it go when the process ends.
+void remove_own_directory() {
+  if (chdir("/tmp") == 0) nftw(work_dir, remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 // Runs of a fuzzer worker share one fresh directory.
 void enter_own_directory() {
   static bool done = false;
   if (done) return;
   done = true;
-  char tmpl[] = "/tmp/orv_fuzz_XXXXXX";
-  if (!mkdtemp(tmpl) || chdir(tmpl) != 0) std::abort();
+  if (!mkdtemp(work_dir) || chdir(work_dir) != 0) std::abort();
+  std::atexit(remove_own_directory);
 }
 
 }  // namespace
