@@ -10,10 +10,9 @@
 
 namespace orv {
 
-// Locks the open descriptor fd of path: exclusive for a file the run
-// writes, shared for one it only reads. Returns false when another run
-// holds a conflicting lock; a file system without locks counts as locked
-// for us (true).
+// Locks the open descriptor fd: exclusive for a file the run writes, shared
+// for one it only reads. Returns false when another run holds a conflicting
+// lock; on a file system that has no locks the file is used unlocked (true).
 bool lock_file(int fd, bool exclusive);
 
 // The stop for a file held by another run: a report line and one line on

@@ -264,6 +264,24 @@ TEST(SharedFolder, PlotFileIsLocked) {
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
+// The stored-model file that a WG card writes, held by another run: the
+// refusal names it, and the other run's file is left as it was.
+TEST(SharedFolder, StoredModelFileIsLocked) {
+  const std::string dir = make_fresh_directory("orv_nlock_");
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir + "/NGF2D.ORV") << "the other run's model";
+  std::ofstream(dir + "/wg.deck") << dipole_geometry << "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\nWG\nEN\n";
+  {
+    HeldFile held(dir, "NGF2D.ORV");
+    EXPECT_EQ(sh(dir, "'" + program(500) + "' wg.deck out.rpt > o 2> e"), 2);
+    EXPECT_TRUE(has(slurp(dir + "/e"), ("orvsolve: NGF2D.ORV in " + dir + " is in use").c_str()));
+    EXPECT_EQ(slurp(dir + "/NGF2D.ORV"), "the other run's model");
+  }
+  EXPECT_EQ(sh(dir, "'" + program(500) + "' wg.deck out.rpt > o 2> e"), 0);
+  EXPECT_NE(slurp(dir + "/NGF2D.ORV"), "the other run's model");
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 // Under an address-space limit of 1 GB the store of orvsolve-10900
 // (10900^2 + 1 complex numbers of 16 bytes) cannot be had: one line and
 // status 2 before anything else.
