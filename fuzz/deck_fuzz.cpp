@@ -10,6 +10,7 @@
 // the block files are exercised by small decks too.
 // fuzz-maxmat: 100
 #include <ftw.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,10 +29,24 @@
 
 namespace {
 
+// A block back to zero. A run touches a few pages of blocks sized for
+// 30000 segments: the whole pages are handed back to the system (they read
+// as zeros again, and only the pages the next run touches cost anything),
+// the partial pages at either end are cleared by hand.
 template <class T>
 void zero(T& block) {
   static_assert(std::is_trivially_copyable<T>::value, "a shared block is plain data");
-  std::memset(static_cast<void*>(&block), 0, sizeof block);
+  static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  char* const begin = reinterpret_cast<char*>(&block);
+  char* const end = begin + sizeof block;
+  char* const first = reinterpret_cast<char*>((std::uintptr_t(begin) + page - 1) & ~(page - 1));
+  char* const last = reinterpret_cast<char*>(std::uintptr_t(end) & ~(page - 1));
+  if (last <= first || madvise(first, std::size_t(last - first), MADV_DONTNEED) != 0) {
+    std::memset(begin, 0, sizeof block);
+    return;
+  }
+  std::memset(begin, 0, std::size_t(first - begin));
+  std::memset(last, 0, std::size_t(end - last));
 }
 
 // Every block as the process starts: zero-filled, the grid parameters as
