@@ -3,6 +3,7 @@
 // (or the end of the deck) ends the run or NX starts the next structure.
 #include "control/structure_loop.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,7 +89,7 @@ ControlCard read_control_card() {
 }  // namespace
 
 void begin_structure() {
-  for (int i = 1; i <= maxSEG; ++i) zload.zseg[i] = 0.0;
+  std::fill(zload.zseg + 1, zload.zseg + maxSEG + 1, cplx(0.0));
   req.mpcnt = 0;
   matpar.imat = 0;
   datagn();
