@@ -156,7 +156,8 @@ void helix(double spacing, double axlen, double xrad1, double yrad1, double xrad
     const double sangle = xrad2 != 0.0
                               ? std::atan(xrad2 / (alen + xrad1 * alen / (xrad2 - xrad1)))
                               : std::atan(-xrad1 / alen);
-    if (!is_finite(sangle)) stop_not_finite("THE CONE ANGLE OF THE SPIRAL", "THE GH CARD OF TAG " + std::to_string(itg));
+    if (!is_finite(sangle))
+      stop_not_finite("THE CONE ANGLE OF THE SPIRAL", "THE GH CARD OF TAG " + std::to_string(itg));
     report("(5X,'THE CONE ANGLE OF THE SPIRAL IS',F10.4)", {sangle});
     return;
   }

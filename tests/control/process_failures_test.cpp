@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "ITS IMPEDANCE AND LENGTH")},
         // The third theta is 2E308.
         DeckCase{"rp_step",
-                 dipole_geometry + "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\nRP 0 3 1 1000 0 0 1E308 0\nEN\n",
+                 dipole_geometry +
+                     "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\nRP 0 3 1 1000 0 0 1E308 0\nEN\n",
                  not_finite("THE PATTERN ANGLE THETA", "RP CARD START AND STEP")},
         // The point is finite; its distance squared is not.
         DeckCase{"near_point",
@@ -161,7 +162,8 @@ TEST(ReportFile, DevFullEndsWithStatus2AndTheReason) {
   std::ofstream(dir + "/pl.deck") << dipole_geometry
                                   << "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\nPL 1 1 0 0\nXQ\nEN\n";
   EXPECT_EQ(sh(dir, "'" + program(500) + "' pl.deck out.rpt > out.txt 2> err.txt"), 2);
-  EXPECT_EQ(slurp(dir + "/err.txt"), "orvsolve: cannot write PLTDAT.ORV: No space left on device\n");
+  EXPECT_EQ(slurp(dir + "/err.txt"),
+            "orvsolve: cannot write PLTDAT.ORV: No space left on device\n");
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
@@ -270,7 +272,8 @@ TEST(SharedFolder, StoredModelFileIsLocked) {
   const std::string dir = make_fresh_directory("orv_nlock_");
   ASSERT_FALSE(dir.empty());
   std::ofstream(dir + "/NGF2D.ORV") << "the other run's model";
-  std::ofstream(dir + "/wg.deck") << dipole_geometry << "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\nWG\nEN\n";
+  std::ofstream(dir + "/wg.deck") << dipole_geometry
+                                  << "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\nWG\nEN\n";
   {
     HeldFile held(dir, "NGF2D.ORV");
     EXPECT_EQ(sh(dir, "'" + program(500) + "' wg.deck out.rpt > o 2> e"), 2);
