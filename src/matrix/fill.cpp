@@ -12,7 +12,6 @@
 #include "matrix/basis.h"
 #include "structure/connections.h"
 #include "matrix/patch_fields.h"
-#include "matrix/pending.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
 #include "matrix/source_element.h"

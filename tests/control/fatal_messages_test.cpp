@@ -92,8 +92,6 @@ std::vector<Case> cases() {
       {"ground_without_constants", h + "GN 0 0 0 0 0 0\nEX 0 1 3 0 1\nXQ\nEN\n",
        "          ERROR - FINITE GROUND WITH ZERO DIELECTRIC CONSTANT AND ZERO CONDUCTIVITY"},
       // Computations of subsystems not built yet.
-      {"sommerfeld_ground", h + "GN 2 0 0 0 4 0.01\nEN\n",
-       "          ERROR - THE SOMMERFELD GROUND OPTION (GN I1 = 2) IS NOT AVAILABLE YET"},
       {"write_ngf", h + "WG\nEN\n",
        "          ERROR - WRITING A NUMERICAL GREEN FUNCTION FILE (WG CARD) IS NOT AVAILABLE YET"},
       {"coupling", h + "CP 1 1 1 5\nEX 0 1 3 0 1\nXQ\nEN\n",
