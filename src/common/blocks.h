@@ -328,4 +328,9 @@ inline double& gsave(std::int64_t k) {
 
 inline cplx& ssym(int i, int j) { return smat.ssym[j - 1][i - 1]; }
 
+// Sommerfeld grid values by (R index, angle index, component 1..4).
+inline cplx& grd1(int ir, int ith, int k) { return ggrid.grd1[k - 1][ith - 1][ir - 1]; }
+inline cplx& grd2(int ir, int ith, int k) { return ggrid.grd2[k - 1][ith - 1][ir - 1]; }
+inline cplx& grd3(int ir, int ith, int k) { return ggrid.grd3[k - 1][ith - 1][ir - 1]; }
+
 }  // namespace orv

@@ -26,12 +26,8 @@ void facgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* cx, int* ipiv, int* ix,
 // that stop by compute(Runner::write_ngf).
 void gfout();
 
-// ---- Ground and coupling ----------------------------------------------------
+// ---- Coupling ---------------------------------------------------------------
 
-// Sommerfeld interpolation grids for the ground (fmhz MHz, epr, sig mhos/m).
-// Until it lands a GN card with I1 = 2 stops the run (card_gn in
-// control_cards.cpp); its owner removes that stop.
-void pildu(double fmhz, double epr, double sig);
 // Maximum coupling between the CP segments, after each excitation. Until it
 // lands the sequence stops where the coupling is due (solve_incidence in
 // sequence.cpp); its owner removes that stop.

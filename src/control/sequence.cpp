@@ -15,6 +15,7 @@
 #include "control/solution_tables.h"
 #include "fields/near_fields.h"
 #include "fields/pattern.h"
+#include "ground/sommerfeld_grid.h"
 #include "matrix/fill.h"
 #include "matrix/storage_plan.h"
 #include "solution/excitation.h"
@@ -135,6 +136,13 @@ void ground_setup() {
     print_radial_screen();
   }
   if (gnd.igtyp == 2) {
+    // epsilon = -1 puts a zero under the image factor (eps - 1)/(eps + 1)
+    // and under the ground's wavenumber ratio k0^2/(kg^2 + k0^2).
+    if (req.epsc == cplx(-1.0, 0.0)) {
+      report("(/,10X,'ERROR - SOMMERFELD GROUND WITH RELATIVE DIELECTRIC CONSTANT -1',"
+             "' AND ZERO CONDUCTIVITY')");
+      stop_run();
+    }
     if (req.llneg < 2) {
       if (req.llneg == 1) req.llneg = 2;
       pildu(save.fmhz, save.epr, save.sig);

@@ -1,10 +1,9 @@
 // Magnetic field of one wire segment (the source element in dataj, under the
 // contract of segment_efield.h) at one observation point, for the constant,
 // sine and cosine current terms, with the image over perfect or finite
-// ground. The convergence test of the integrations is in common/convergence.h.
+// ground.
 #pragma once
 
-#include "common/convergence.h"
 #include "common/limits.h"
 
 namespace orv {
