@@ -12,27 +12,13 @@
 namespace {
 
 using orv::testing_support::DeckRun;
-using orv::testing_support::lines_of;
+using orv::testing_support::input_impedance;
 using orv::testing_support::run_deck;
 using orv::testing_support::slurp;
 
 DeckRun run_example(const std::string& name) {
   return run_deck(slurp(std::string(ORV_SOURCE_DIR) + "/examples/" + name + ".deck"),
                   "example_" + name);
-}
-
-// The input impedance of the first row under ANTENNA INPUT PARAMETERS:
-// "(2(1X,I5),1P,9E12.5)", so Re Z and Im Z are the 5th and 6th E fields.
-std::complex<double> input_impedance(const std::string& report) {
-  const auto lines = lines_of(report);
-  for (size_t k = 0; k + 4 < lines.size(); ++k) {
-    if (lines[k].find("- - - ANTENNA INPUT PARAMETERS - - -") == std::string::npos) continue;
-    const std::string& row = lines[k + 4];
-    auto field = [&row](int i) { return std::atof(row.substr(12 + 12 * i, 12).c_str()); };
-    return {field(4), field(5)};
-  }
-  ADD_FAILURE() << "no ANTENNA INPUT PARAMETERS table";
-  return {};
 }
 
 struct Example {
