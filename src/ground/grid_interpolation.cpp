@@ -19,18 +19,13 @@ namespace {
 
 constexpr double c6 = 0.1666666667;
 
-// Grid value (R index ir, angle index it, component ic), all 1-based.
-inline cplx grid_value(int g, int ir, int it, int ic) {
-  switch (g) {
-    case 1: return ggrid.grd1[ic - 1][it - 1][ir - 1];
-    case 2: return ggrid.grd2[ic - 1][it - 1][ir - 1];
-    default: return ggrid.grd3[ic - 1][it - 1][ir - 1];
-  }
-}
-
 // The cached block and the grid it belongs to. ixeg/iyeg: the smallest
 // cell index that may reuse a block clamped at the grid's upper edge
-// (-10000 when the block was not clamped).
+// (-10000 when the block was not clamped). The cubic coefficients are kept
+// as real and imaginary parts, lane 8 row + 2 ic + part for angle row
+// (0..3) and component ic (0..3), so that the evaluation runs as plain
+// loops over reals (32 lanes along R, then 8 along the angle): the same
+// operations as on the complex values, in the same order.
 struct Cache {
   int igrs;          // grid of the cached block, -10 none
   double dx, dy;     // R step and angle step of that grid
@@ -41,7 +36,7 @@ struct Cache {
   int ixs, iys;      // centre indices of the block (local coordinate 0)
   int ixeg, iyeg;
   double xz, yz;     // R and angle at (ixs, iys)
-  cplx a[4][4], b[4][4], c[4][4], d[4][4];  // [component][angle row]: cubic in R
+  double a[32], b[32], c[32], d[32];  // the cubic in R of each row, per lane
 };
 
 Cache fresh_cache() {
@@ -81,17 +76,23 @@ inline void block_centre(int i, int nm2, int nms, int& is, int& edge) {
 
 void fit_block() {
   const int g = cache.igrs;
-  for (int ic = 1; ic <= 4; ++ic) {
+  const int nr = ggrid.nrg[g];
+  const cplx* grid = g == 1 ? &ggrid.grd1[0][0][0] : g == 2 ? &ggrid.grd2[0][0][0] : &ggrid.grd3[0][0][0];
+  for (int ic = 0; ic < 4; ++ic) {
     for (int row = 0; row < 4; ++row) {
+      // Values at R indices ixs - 1 .. ixs + 2 of angle index iys - 1 + row:
+      // consecutive in the grid, real and imaginary parts side by side.
       const int it = cache.iys - 1 + row;
-      const cplx p1 = grid_value(g, cache.ixs - 1, it, ic);
-      const cplx p2 = grid_value(g, cache.ixs, it, ic);
-      const cplx p3 = grid_value(g, cache.ixs + 1, it, ic);
-      const cplx p4 = grid_value(g, cache.ixs + 2, it, ic);
-      cache.a[ic - 1][row] = (3.0 * (p2 - p3) + (p4 - p1)) * c6;
-      cache.b[ic - 1][row] = (p3 + (p1 - 2.0 * p2)) * 0.5;
-      cache.c[ic - 1][row] = p3 - (p4 + 3.0 * p2 + 2.0 * p1) * c6;
-      cache.d[ic - 1][row] = p2;
+      const double* p =
+          reinterpret_cast<const double*>(grid + (ic * ggrid.nthg[g] + (it - 1)) * nr + (cache.ixs - 2));
+      for (int part = 0; part < 2; ++part) {
+        const double p1 = p[part], p2 = p[2 + part], p3 = p[4 + part], p4 = p[6 + part];
+        const int l = 8 * row + 2 * ic + part;
+        cache.a[l] = (3.0 * (p2 - p3) + (p4 - p1)) * c6;
+        cache.b[l] = (p3 + (p1 - 2.0 * p2)) * 0.5;
+        cache.c[l] = p3 - (p4 + 3.0 * p2 + 2.0 * p1) * c6;
+        cache.d[l] = p2;
+      }
     }
   }
   cache.xz = cache.xs + cache.dx * (cache.ixs - 1);
@@ -139,17 +140,18 @@ void intrp(double x, double y, cplx& erv, cplx& ezv, cplx& erh, cplx& eph) {
   }
   const double xx = (x - cache.xz) / cache.dx;
   const double yy = (y - cache.yz) / cache.dy;
-  cplx out[4];
-  for (int ic = 0; ic < 4; ++ic) {
-    cplx f[4];
-    for (int row = 0; row < 4; ++row)
-      f[row] = ((cache.a[ic][row] * xx + cache.b[ic][row]) * xx + cache.c[ic][row]) * xx +
-               cache.d[ic][row];
-    const cplx cc = 3.0 * (f[1] - f[2]) + (f[3] - f[0]);
-    const cplx bb = 3.0 * (f[2] + (f[0] - 2.0 * f[1]));
-    const cplx aa = (6.0 * f[2] - 2.0 * f[0] - 3.0 * f[1]) - f[3];
-    out[ic] = f[1] + ((cc * yy + bb) * yy + aa) * yy * c6;
+  double f[32];  // each row's cubic in R at xx, per lane
+  for (int l = 0; l < 32; ++l)
+    f[l] = ((cache.a[l] * xx + cache.b[l]) * xx + cache.c[l]) * xx + cache.d[l];
+  double res[8];  // the cubic along the angle through the four rows, per component and part
+  for (int m = 0; m < 8; ++m) {
+    const double f1 = f[m], f2 = f[8 + m], f3 = f[16 + m], f4 = f[24 + m];
+    const double cc = 3.0 * (f2 - f3) + (f4 - f1);
+    const double bb = 3.0 * (f3 + (f1 - 2.0 * f2));
+    const double aa = (6.0 * f3 - 2.0 * f1 - 3.0 * f2) - f4;
+    res[m] = f2 + ((cc * yy + bb) * yy + aa) * yy * c6;
   }
+  const cplx out[4] = {{res[0], res[1]}, {res[2], res[3]}, {res[4], res[5]}, {res[6], res[7]}};
   erv = out[0];
   ezv = out[1];
   erh = out[2];

@@ -10,6 +10,9 @@
 #include "ground/sommerfeld_field.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "common/blocks.h"
 #include "common/convergence.h"
@@ -25,6 +28,31 @@ constexpr double tp = 6.283185308;        // k, per wavelength
 constexpr double pi = 3.141592654;
 constexpr double half_pi = 1.570796327;   // elevation of a point straight above
 const double gwcon = double(4.77134f);    // 4.7713398933410645
+
+// sin(2 pi t) and cos(2 pi t) of the recent positions t along a source: the
+// integration along one source visits the same few positions for every
+// observation point, so a small table keyed on the exact value of t spares
+// most of the evaluations (and returns the very same values).
+struct TermFactors {
+  static constexpr int size = 32;
+  double t[size], s[size], c[size];
+  TermFactors() {
+    for (int k = 0; k < size; ++k) t[k] = std::numeric_limits<double>::quiet_NaN();
+  }
+  void get(double tt, double& sn, double& cs) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &tt, sizeof bits);
+    const int k = int((bits * 0x9E3779B97F4A7C15ull) >> 59);
+    if (!(t[k] == tt)) {
+      t[k] = tt;
+      s[k] = std::sin(tp * tt);
+      c[k] = std::cos(tp * tt);
+    }
+    sn = s[k];
+    cs = c[k];
+  }
+};
+TermFactors term_factors;
 
 }  // namespace
 
@@ -67,8 +95,8 @@ void sflds(double t, cplx* e) {
     e[1] = er * rhx + ep * phx;
     e[2] = er * rhy + ep * phy;
     e[3] = ez;
-    const double s = std::sin(tp * t);
-    const double c = std::cos(tp * t);
+    double s, c;
+    term_factors.get(t, s, c);
     for (int k = 1; k <= 3; ++k) {
       e[k + 3] = s * e[k];
       e[k + 6] = c * e[k];
@@ -115,8 +143,10 @@ void rom2(double a, double b, cplx* sum, double dmin) {
   constexpr int nx = 1;       // first step count
   constexpr int n = 9;        // components
   constexpr double rx = 1.0e-4;
-  cplx g1[n + 1], g2[n + 1], g3[n + 1], g4[n + 1], g5[n + 1];
-  cplx t00[n + 1], t01[n + 1], t10[n + 1], t02[n + 1], t11[n + 1], t20[n + 1];
+  // Samples and Romberg levels of the nine components (static: set before
+  // every use, and not cleared on every call).
+  static cplx g1[n + 1], g2[n + 1], g3[n + 1], g4[n + 1], g5[n + 1];
+  static cplx t00[n + 1], t01[n + 1], t10[n + 1], t02[n + 1], t11[n + 1], t20[n + 1];
 
   const double s = b - a;
   if (s < 0.0) {
