@@ -8,6 +8,5 @@ __attribute__((weak)) void cmngf(cplx*, cplx*, cplx*, int, int, int, double, int
 __attribute__((weak)) void facgf(cplx*, cplx*, cplx*, cplx*, cplx*, int*, int*, int, int,
                                  int, int, int, int) {}
 __attribute__((weak)) void gfout() {}
-__attribute__((weak)) void couple(cplx*, double) {}
 
 }  // namespace orv

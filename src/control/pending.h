@@ -26,11 +26,4 @@ void facgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* cx, int* ipiv, int* ix,
 // that stop by compute(Runner::write_ngf).
 void gfout();
 
-// ---- Coupling ---------------------------------------------------------------
-
-// Maximum coupling between the CP segments, after each excitation. Until it
-// lands the sequence stops where the coupling is due (solve_incidence in
-// sequence.cpp); its owner removes that stop.
-void couple(cplx* cur, double wlam);
-
 }  // namespace orv

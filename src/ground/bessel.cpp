@@ -107,6 +107,15 @@ Asymptotic asymptotic(cplx z) {
   return a;
 }
 
+// Across the band r0^2 < |z|^2 <= (r0 + 0.1)^2 (float bounds) the series
+// values s, sp give way to the asymptotic a, ap: the series weight (1 + c)/2,
+// c = cos(10 pi (|z| - r0)), falls from 1 to nearly 0.
+void blend(double zms, double r0, cplx s, cplx sp, cplx a, cplx ap, cplx& f, cplx& fp) {
+  const double c = std::cos(ten_pi * (std::sqrt(zms) - r0));
+  f = 0.5 * ((1.0 + c) * s + (1.0 - c) * a);
+  fp = 0.5 * ((1.0 + c) * sp + (1.0 - c) * ap);
+}
+
 }  // namespace
 
 int bessel_terms(int iz) { return bessel_tables().m[iz]; }
@@ -149,10 +158,7 @@ void bessel(cplx z, cplx& j0, cplx& j0p) {
   const cplx ja = amp * (a.p0 * cz - a.q0 * sz);
   const cplx jpa = -amp * (a.p1 * sz + a.q1 * cz);
   if (zms <= bessel_blend_end) {
-    // 36 < |z|^2 <= 37.21: the series weight falls from 1 to nearly 0.
-    const double c = std::cos(ten_pi * (std::sqrt(zms) - 6.0));
-    j0 = 0.5 * ((1.0 + c) * js + (1.0 - c) * ja);
-    j0p = 0.5 * ((1.0 + c) * jps + (1.0 - c) * jpa);
+    blend(zms, 6.0, js, jps, ja, jpa, j0, j0p);  // 36 < |z|^2 <= 37.21
     return;
   }
   j0 = ja;
@@ -199,10 +205,7 @@ void hankel(cplx z, cplx& h0, cplx& h0p) {
   const cplx ha = amp * (a.p0 + cplx(0.0, 1.0) * a.q0);
   const cplx hpa = cplx(0.0, 1.0) * amp * (a.p1 + cplx(0.0, 1.0) * a.q1);
   if (zms <= hankel_blend_end) {
-    // 16 < |z|^2 <= 16.81.
-    const double c = std::cos(ten_pi * (std::sqrt(zms) - 4.0));
-    h0 = 0.5 * ((1.0 + c) * hs + (1.0 - c) * ha);
-    h0p = 0.5 * ((1.0 + c) * hps + (1.0 - c) * hpa);
+    blend(zms, 4.0, hs, hps, ha, hpa, h0, h0p);  // 16 < |z|^2 <= 16.81
     return;
   }
   h0 = ha;
