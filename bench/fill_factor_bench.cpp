@@ -5,16 +5,14 @@
 // per matrix element. Run: fill_factor_bench --benchmark_filter=...
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "common/blocks.h"
 #include "common/lapack.h"
+#include "fill_timing.h"
 #include "zgetrf_reference.h"
-#include "matrix/fill.h"
-#include "matrix/storage_plan.h"
 
 namespace {
 
@@ -59,19 +57,7 @@ void build_grid(int n) {
 void BM_Fill(benchmark::State& state) {
   const int n = int(state.range(0));
   build_grid(n);
-  orv::matpar = orv::Matpar{};
-  orv::fblock(n, n, std::int64_t(n) * n, 0, 0);
-  std::vector<cplx> cm(std::size_t(n) * n + 1);
-  double secs = 0.0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    orv::cmset(n, cm.data(), 1.0, 0);
-    const auto t1 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(cm.data());
-    secs += std::chrono::duration<double>(t1 - t0).count();
-  }
-  state.counters["ns_per_element"] =
-      secs * 1e9 / (double(state.iterations()) * double(n) * double(n));
+  orv::bench::time_fill(state, n);
 }
 BENCHMARK(BM_Fill)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -10,15 +10,11 @@
 // Run: sommerfeld_fill_bench  (the ratio is BM_FillSommerfeld / BM_FillFree)
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
 #include "common/blocks.h"
+#include "fill_timing.h"
 #include "ground/sommerfeld_grid.h"
-#include "matrix/fill.h"
-#include "matrix/storage_plan.h"
 
 namespace {
 
@@ -81,20 +77,7 @@ void set_ground(Ground g) {
 void fill(benchmark::State& state, Ground g) {
   build_grid();
   set_ground(g);
-  const int n = orv::data.nseg;
-  orv::matpar = orv::Matpar{};
-  orv::fblock(n, n, std::int64_t(n) * n, 0, 0);
-  std::vector<cplx> cm(std::size_t(n) * n + 1);
-  double secs = 0.0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    orv::cmset(n, cm.data(), 1.0, 0);
-    const auto t1 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(cm.data());
-    secs += std::chrono::duration<double>(t1 - t0).count();
-  }
-  state.counters["ns_per_element"] =
-      secs * 1e9 / (double(state.iterations()) * double(n) * double(n));
+  orv::bench::time_fill(state, orv::data.nseg);
 }
 
 void BM_FillFree(benchmark::State& state) { fill(state, Ground::free); }
