@@ -26,32 +26,11 @@ BENCHMARK(BM_BareZgetrf)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->UseManualTi
 // segments, radius 0.001, 0.3 wavelengths apart in rows of 10.
 void build_grid(int n) {
   using namespace orv;
-  data.ldim = maxSEG;
-  data.nseg = 0;
-  data.npat = data.npatc = 0;
-  data.nsegg = data.npatg = 0;
-  data.isymfl = 0;
+  bench::clear_structure();
   gnd.ignd = 1;
   gnd.igtyp = 0;
-  zload.nldcrd = 0;
-  const int per = 50;
-  for (int w = 0; w < n / per; ++w) {
-    const double x = 0.3 * (w % 10), y = 0.3 * (w / 10);
-    for (int k = 1; k <= per; ++k) {
-      const int i = ++data.nseg;
-      data.segx[i] = x;
-      data.segy[i] = y;
-      data.segz[i] = -0.25 + (k - 0.5) * (0.5 / per);
-      data.segdx[i] = 0.0;
-      data.segdy[i] = 0.0;
-      angl.segdz[i] = 1.0;
-      data.seglen[i] = 0.5 / per;
-      data.segrad[i] = 0.001;
-      data.iend1[i] = k == 1 ? 0 : i - 1;
-      data.iend2[i] = k == per ? 0 : i + 1;
-    }
-  }
-  data.nsegc = data.nseg;
+  for (int w = 0; w < n / 50; ++w)
+    bench::add_wire(0.3 * (w % 10), 0.3 * (w / 10), -0.25, 0.0, 0.0, 1.0, 50, 0.5, 0.001);
 }
 
 void BM_Fill(benchmark::State& state) {

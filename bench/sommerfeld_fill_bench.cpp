@@ -24,30 +24,10 @@ constexpr int kWires = 20, kPer = 50;
 constexpr double kHeight = 0.05;
 
 void build_grid() {
-  using namespace orv;
-  data.ldim = maxSEG;
-  data.nseg = 0;
-  data.npat = data.npatc = 0;
-  data.nsegg = data.npatg = 0;
-  data.isymfl = 0;
-  data.wlam = 1.0;
-  zload.nldcrd = 0;
-  for (int w = 0; w < kWires; ++w) {
-    for (int k = 1; k <= kPer; ++k) {
-      const int i = ++data.nseg;
-      data.segx[i] = (k - 0.5) / kPer;
-      data.segy[i] = 0.1 * w;
-      data.segz[i] = kHeight;
-      data.segdx[i] = 1.0;
-      data.segdy[i] = 0.0;
-      angl.segdz[i] = 0.0;
-      data.seglen[i] = 1.0 / kPer;
-      data.segrad[i] = 0.001;
-      data.iend1[i] = k == 1 ? 0 : i - 1;
-      data.iend2[i] = k == kPer ? 0 : i + 1;
-    }
-  }
-  data.nsegc = data.nseg;
+  orv::bench::clear_structure();
+  orv::data.wlam = 1.0;
+  for (int w = 0; w < kWires; ++w)
+    orv::bench::add_wire(0.0, 0.1 * w, kHeight, 1.0, 0.0, 0.0, kPer, 1.0, 0.001);
 }
 
 enum class Ground { free, perfect, sommerfeld };
