@@ -1,18 +1,22 @@
 // Ground correction of a current element: over a nearly perfect ground the
 // ground-wave method leaves nothing beyond the image that the image pass
 // already took off; the field is mirror-symmetric about the vertical plane
-// of a horizontal source; the Romberg integral along the source agrees with
-// a fine independent quadrature of the same integrand; the refused interval.
+// of a horizontal source; the grid and ground-wave methods meet at the
+// switch distance over real grids; the Romberg integral along the source
+// agrees with a fine independent quadrature of the same integrand; the
+// refused interval.
 #include "ground/sommerfeld_field.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "common/blocks.h"
 #include "common/report.h"
 #include "ground/grid_interpolation.h"
+#include "ground/sommerfeld_grid.h"
 
 namespace orv {
 namespace {
@@ -174,6 +178,36 @@ TEST(Rom2, AgreesWithAFineQuadrature) {
     ASSERT_GT(scale, 0.0);
     for (int k = 1; k <= 9; ++k)
       EXPECT_LE(std::abs(sum[k] - ref[k]), 1e-4 * scale) << "component " << k << " source z " << s.z;
+  }
+}
+
+// The two methods meet where the segment field routine switches between
+// them, about one wavelength from the source's image: the grid integral
+// along a short source and the single ground-wave evaluation agree there to
+// the accuracy of the ground-wave form, a few per cent of the image field
+// that the correction modifies (measured up to 7 %; tolerance 10 % of
+// 188 sj |frefl| / R). A wrong sign or scale of either path is 100 % and more.
+TEST(Sflds, GridAndGroundWaveMeetAtTheSwitchDistance) {
+  for (const cplx eps : {cplx(10.0, -0.6), cplx(4.0, -18.0), cplx(80.0, -900.0)}) {
+    set_ground(eps);
+    pildu(299.8, eps.real(), -eps.imag() / double(59.96f));
+    for (const Source& s : {Source{0, 0, 0.1, 1, 0, 0, 0.02}, Source{0, 0, 0.1, 0, 0, 1, 0.02}}) {
+      for (const double elev : {0.0, 0.5, 1.2}) {
+        const double r = 0.975;
+        observe(r * std::cos(0.3) * std::cos(elev), r * std::sin(0.3) * std::cos(elev),
+                std::max(0.0, r * std::sin(elev) - s.z));
+        cplx grid[10], wave[10];
+        load(s, 1);
+        rom2(-0.5 * s.len, 0.5 * s.len, grid, 0.0);
+        load(s, 2);
+        sflds(0.0, wave);
+        cplx d[10];
+        for (int k = 1; k <= 3; ++k) d[k] = grid[k] - wave[k];
+        const double scale = 188.367 * s.len * std::abs(gnd.frefl) / r;
+        EXPECT_LE(norm3(d), 0.1 * scale)
+            << "eps " << eps << " dz " << s.dz << " elevation " << elev << ": grid " << norm3(grid);
+      }
+    }
   }
 }
 
