@@ -108,9 +108,6 @@ std::vector<Case> cases() {
        std::string(kAbove) + "GN 0 0 0 0 10 0.01\nEX 0 1 3 0 1\nRP 1 1 1 0 1 0 0 0 0\nEN\n",
        "          ERROR - RP MODE 1: THE FIELD POINT IS AT THE CENTRE OF SEGMENT     3 OR OF ITS "
        "IMAGE"},
-      // Computations of subsystems not built yet.
-      {"write_ngf", h + "WG\nEN\n",
-       "          ERROR - WRITING A NUMERICAL GREEN FUNCTION FILE (WG CARD) IS NOT AVAILABLE YET"},
   };
 }
 

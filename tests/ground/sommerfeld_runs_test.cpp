@@ -112,6 +112,24 @@ TEST(SommerfeldRuns, SweepFrequencyEqualsThatFrequencyAlone) {
   EXPECT_EQ(frequency_section(sweep.report, box), frequency_section(alone.report, box));
 }
 
+// A stored model over the Sommerfeld ground (its grids go into the file and
+// come back with it) continued by a second wire gives the input impedance
+// of the whole structure filled at once, to every printed digit.
+TEST(SommerfeldRuns, StoredModelContinuedEqualsTheWholeStructure) {
+  const std::string wire1 = "GW 1 11 0 0 0.1 0 0 0.6 0.002\n";
+  const std::string wire2 = "GW 2 9 0.3 0 0.3 0.3 0.4 0.3 0.002\n";
+  const std::string ground = "FR 0 1 0 0 299.8\nGN 2 0 0 0 10 0.01\n";
+  const std::string run = "EX 0 1 5 0 1\nXQ\nEN\n";
+  const DeckRun stored = run_ok("CM stored part\nCE\n" + wire1 + "GE 0\n" + ground +
+                                    "WG\nNX\nCM continued\nCE\nGF\n" + wire2 + "GE 0\n" + run,
+                                "som_ngf");
+  const DeckRun whole =
+      run_ok("CM whole\nCE\n" + wire1 + wire2 + "GE 0\n" + ground + run, "som_ngf_whole");
+  const auto zs = input_impedance(stored.report), zw = input_impedance(whole.report);
+  EXPECT_EQ(zs, zw);
+  EXPECT_GT(std::abs(zw), 0.0);
+}
+
 // A 10 m vertical monopole on the ground at 1 MHz (wavelength 300 m).
 std::string monopole(const std::string& ground, const std::string& patterns) {
   return "CM short monopole at 1 MHz\nCE\nGW 1 4 0 0 0 0 0 10 0.01\nGE 1\nFR 0 1 0 0 1\n" +
