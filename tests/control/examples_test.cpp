@@ -31,10 +31,13 @@ struct Example {
 // it; a one-wavelength loop above 100 ohms; an axial-mode helix of one
 // wavelength circumference 100 to 200 ohms (about 140 by the rule of thumb,
 // higher fed through a short vertical wire); the three-element Yagi and the
-// monopole on a finite plate lower than their driven element alone.
+// monopole on a finite plate lower than their driven element alone; the
+// quarter-wave monopole standing on average ground without radials its 36
+// ohms plus the loss of the current returning through the earth.
 const Example kExamples[] = {
     {"dipole", 70, 90},  {"monopole", 35, 45}, {"yagi", 10, 60},
     {"loop", 90, 160},   {"helix", 100, 250},  {"patch", 25, 60},
+    {"groundwave", 50, 200},
 };
 
 class ExampleDeck : public ::testing::TestWithParam<Example> {};
