@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 
+#include "ground/bessel.h"
 #include "ground/sommerfeld_grid.h"
 #include "matrix/field_reference.h"
 
@@ -201,6 +203,79 @@ TEST(Evlua, ContinuousAcrossTheFormAndPathSwitches) {
   for (const Pair& p : pairs) {
     use_ground(p.ground);
     expect_close(integrated(p.rho, p.z_lo), integrated(p.rho, p.z_hi), 1e-3, "switch");
+  }
+}
+
+// The six integrands at points where no sheet or expansion rule applies
+// (the plain principal roots, gamma2 - gamma1 taken directly), evaluated
+// here from their formulas in the order they are written:
+//   den2 = krat dgam / (g2 (k0^2 g1 + kg^2 g2)), den1 = 1/(g1 + g2) - krat/g2,
+//   com = lambda lambda' exp(-g2 z); f6 = com b0 den1/kg; com = com den2;
+//   f1 = -com lambda (b0'/rho + lambda b0), f4 = com lambda (b0'/rho),
+//   f2 = com (g2^2) b0, f3 = -rho g2 f4, f5 = com b0.
+// Identical bits expected: the same operations in the same order on the
+// same platform functions.
+TEST(Saoa, IntegrandsFollowTheirFormulasInOrder) {
+  use_ground(g_dry);
+  Evlcom& e = evlcom;
+  struct At {
+    int ihank;
+    double rho, z;
+    cplx a, b;  // the piece
+    double t;
+  };
+  const At at[] = {
+      {1, 0.3, 0.1, cplx(0.6 * k0, -0.2 * k0), cplx(1.02 * k0, -0.2 * k0), 0.3},
+      {1, 0.5, 0.0, cplx(0.6 * k0, -0.2 * k0), cplx(1.02 * k0, -0.2 * k0), 0.7},
+      {1, 0.05, 0.02, cplx(0.0, 0.4 * k0), cplx(0.6 * k0, -0.2 * k0), 0.8},
+      {0, 0.05, 0.5, cplx(0.0), cplx(2.0, -2.0), 0.6},
+      {0, 1e-8, 0.2, cplx(0.0), cplx(5.0, -5.0), 0.9},
+  };
+  for (const At& p : at) {
+    e.ihank = p.ihank;
+    e.rhopt = p.rho;
+    e.zsum = p.z;
+    cntour.cpa = p.a;
+    cntour.cpb = p.b;
+    cplx got[nint];
+    saoa(p.t, got);
+
+    const cplx dl = p.b - p.a;
+    const cplx l = p.a + dl * p.t;
+    ASSERT_LT(std::norm(l), e.kgmag2);
+    cplx b0, b0p, g1, g2;
+    if (p.ihank == 0) {
+      bessel(l * p.rho, b0, b0p);
+      b0 = 2.0 * b0;
+      b0p = 2.0 * b0p;
+      g1 = std::sqrt(l * l - e.kg2);
+      g2 = std::sqrt(l * l - e.k02);
+      ASSERT_NE(g1.real(), 0.0);
+      ASSERT_NE(g2.real(), 0.0);
+    } else {
+      hankel(l * p.rho, b0, b0p);
+      const cplx d1 = l - e.kg, d2 = l - e.k0;
+      ASSERT_FALSE(d1.real() < 0.0 && d1.imag() >= 0.0);
+      ASSERT_FALSE(d2.real() < 0.0 && d2.imag() >= 0.0);
+      g1 = std::sqrt(l + e.kg) * std::sqrt(d1);
+      g2 = std::sqrt(l + e.k0) * std::sqrt(d2);
+    }
+    const cplx dgam = g2 - g1;
+    const cplx den2 = e.krat * dgam / (g2 * (e.k02 * g1 + e.kg2 * g2));
+    const cplx den1 = 1.0 / (g1 + g2) - e.krat / g2;
+    cplx com = l * dl * std::exp(-g2 * p.z);
+    cplx want[nint];
+    want[5] = com * b0 * den1 / e.kg;
+    com = com * den2;
+    const cplx bpr = b0p / p.rho;
+    want[0] = -com * l * (bpr + l * b0);
+    want[3] = com * l * bpr;
+    want[1] = com * (g2 * g2) * b0;
+    want[2] = -p.rho * g2 * want[3];
+    want[4] = com * b0;
+    for (int k = 0; k < nint; ++k)
+      EXPECT_EQ(got[k], want[k]) << std::setprecision(17) << "form " << p.ihank << " at lambda "
+                                 << l << ", integrand " << k + 1 << " off by " << got[k] - want[k];
   }
 }
 
