@@ -5,12 +5,17 @@
 // split first piece of the Bessel form, the single path and the path
 // around the branch cut at kg, the ground surface (z = 0), the vertical
 // (rho = 1e-8), a lossless ground, and both sides of each switch.
+// Then the six integrands against their formulas, and the warnings of
+// rom1 and gshank on standard output.
 #include "ground/sommerfeld_integrals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
+#include <string>
+#include <vector>
 
 #include "ground/bessel.h"
 #include "ground/sommerfeld_grid.h"
@@ -276,6 +281,108 @@ TEST(Saoa, IntegrandsFollowTheirFormulasInOrder) {
     for (int k = 0; k < nint; ++k)
       EXPECT_EQ(got[k], want[k]) << std::setprecision(17) << "form " << p.ihank << " at lambda "
                                  << l << ", integrand " << k + 1 << " off by " << got[k] - want[k];
+  }
+}
+
+// A field of 1PE12.5 as the warnings print it (two-digit exponents here).
+std::string e12(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%12.5E", v);
+  return b;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::size_t a = 0;
+  for (std::size_t b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    v.push_back(text.substr(a, b - a));
+  return v;
+}
+
+// A horizontal piece at Im lambda = 0.5 from 0.5 k0 to 1.5 k0 crosses the
+// cut of gamma2 that the Hankel form places on Re lambda = k0 (the root is
+// negated to its left): the integrands jump at t = 1/2. The step ending
+// there, [1/2 - 2^-17, 1/2] at the finest 131072 steps, never passes; it is
+// accepted with the warning on standard output: the contour point at the
+// start of the step, then u, dz, cpa, cpb, then g1..g5 of each integrand,
+// the samples at u, u + dz/4, u + dz/2, u + 3dz/4, u + dz.
+TEST(Rom1, StepSizeLimitedWarning) {
+  use_ground(g_dry);
+  Evlcom& e = evlcom;
+  e.ihank = 1;
+  e.rhopt = 0.3;
+  e.zsum = 0.1;
+  const cplx a(0.5 * k0, 0.5), b(1.5 * k0, 0.5);
+  cntour.cpa = a;
+  cntour.cpb = b;
+  cplx r[nint];
+  ::testing::internal::CaptureStdout();
+  rom1(nint, r, 2);
+  std::fflush(stdout);
+  const std::vector<std::string> got = lines_of(::testing::internal::GetCapturedStdout());
+
+  const double dz = 1.0 / 131072.0, u = 0.5 - dz;
+  const cplx lam = a + (b - a) * u;
+  std::vector<std::string> want = {
+      " ROM1 -- STEP SIZE LIMITED AT LAMBDA =" + e12(lam.real()) + e12(lam.imag()),
+      " " + e12(u) + e12(dz) + e12(a.real()) + e12(a.imag()) + e12(b.real()) + e12(b.imag())};
+  cplx g[5][nint];
+  for (int s = 0; s < 5; ++s) saoa(u + dz * 0.25 * s, g[s]);
+  for (int k = 0; k < nint; ++k) {
+    std::string l = " ";
+    for (int s = 0; s < 5; ++s) l += e12(g[s][k].real()) + e12(g[s][k].imag());
+    want.push_back(l);
+  }
+  EXPECT_EQ(got, want);
+}
+
+// Once per call: a piece at Im lambda = 3 from 0.5 k0 to 3 k0 also crosses
+// the cut of gamma1 above kg (Im kg = 2.8 for this ground), and still one
+// warning of eight lines is written.
+TEST(Rom1, WarnsOncePerCall) {
+  use_ground(g_dry);
+  evlcom.ihank = 1;
+  evlcom.rhopt = 0.3;
+  evlcom.zsum = 0.1;
+  ASSERT_LT(evlcom.kg.imag(), 3.0);
+  ASSERT_LT(evlcom.kg.real(), 3.0 * k0);
+  cntour.cpa = cplx(0.5 * k0, 3.0);
+  cntour.cpb = cplx(3.0 * k0, 3.0);
+  cplx r[nint];
+  ::testing::internal::CaptureStdout();
+  rom1(nint, r, 2);
+  std::fflush(stdout);
+  const std::vector<std::string> got = lines_of(::testing::internal::GetCapturedStdout());
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_EQ(got[0].substr(0, 38), " ROM1 -- STEP SIZE LIMITED AT LAMBDA =");
+}
+
+// A ray straight down from 0.5 k0 - 0.5j in the Hankel form: H0(lambda rho)
+// grows as exp(rho |Im lambda|) and the partial sums do not settle within
+// 20 interval pairs. The warning on standard output, then one line per
+// integral with q1 and q2 of the last column, whose mean is returned (to
+// the 6 printed digits: 1e-5 of the larger of the two).
+TEST(Gshank, NoConvergenceWarning) {
+  use_ground(g_dry);
+  evlcom.ihank = 1;
+  evlcom.rhopt = 0.3;
+  evlcom.zsum = 0.1;
+  const cplx base[nint] = {};
+  cplx r[nint];
+  ::testing::internal::CaptureStdout();
+  gshank(cplx(0.5 * k0, -0.5), cplx(0.0, -0.5), r, nint, base, 0, 0.0, 0.0);
+  std::fflush(stdout);
+  const std::vector<std::string> got = lines_of(::testing::internal::GetCapturedStdout());
+  ASSERT_EQ(got.size(), 1u + nint);
+  EXPECT_EQ(got[0], " **** NO CONVERGENCE IN SUBROUTINE GSHANK ****");
+  for (int k = 0; k < nint; ++k) {
+    ASSERT_EQ(got[k + 1].size(), 1u + 4 * 12) << got[k + 1];
+    EXPECT_EQ(got[k + 1][0], ' ');
+    double q[4];
+    for (int f = 0; f < 4; ++f) q[f] = std::stod(got[k + 1].substr(1 + 12 * f, 12));
+    const double size = std::fmax(std::hypot(q[0], q[1]), std::hypot(q[2], q[3]));
+    EXPECT_NEAR(r[k].real(), 0.5 * (q[0] + q[2]), 1e-5 * size) << got[k + 1];
+    EXPECT_NEAR(r[k].imag(), 0.5 * (q[1] + q[3]), 1e-5 * size) << got[k + 1];
   }
 }
 
