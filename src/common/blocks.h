@@ -195,7 +195,9 @@ struct Save {
   double scrlm;              // radial screen wire length (m)
   double scrrm;              // radial screen wire radius (m)
   double fmhz;               // current frequency, MHz
-  int ipiv[2 * maxSEG + 1];  // pivot indices of the factorisation
+  // Pivot indices of the factorisation: the stored and the new unknowns of a
+  // model that continues a stored numerical Green's function together.
+  int ipiv[2 * maxSEG + max_extra_unknowns + 1];
   int ncom;                  // comment cards stored, 0..5
 };
 

@@ -10,7 +10,6 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "control/headings.h"
-#include "control/pending.h"
 #include "control/request.h"
 #include "control/solution_tables.h"
 #include "fields/coupling.h"
@@ -18,10 +17,13 @@
 #include "fields/pattern.h"
 #include "ground/sommerfeld_grid.h"
 #include "matrix/fill.h"
+#include "matrix/ngf_fill.h"
 #include "matrix/storage_plan.h"
 #include "solution/excitation.h"
 #include "solution/incore_solve.h"
 #include "solution/network.h"
+#include "solution/ngf_write.h"
+#include "solution/partitioned.h"
 #include "structure/loading.h"
 
 namespace orv {

@@ -97,8 +97,6 @@ std::vector<Case> cases() {
       // Computations of subsystems not built yet.
       {"sommerfeld_ground", h + "GN 2 0 0 0 4 0.01\nEN\n",
        "          ERROR - THE SOMMERFELD GROUND OPTION (GN I1 = 2) IS NOT AVAILABLE YET"},
-      {"write_ngf", h + "WG\nEN\n",
-       "          ERROR - WRITING A NUMERICAL GREEN FUNCTION FILE (WG CARD) IS NOT AVAILABLE YET"},
   };
 }
 
