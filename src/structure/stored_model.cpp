@@ -21,10 +21,6 @@ using i64 = std::int64_t;
 
 std::string file_name;  // the file being read, for the messages
 
-// The Sommerfeld grid values have just been replaced by the file's: the
-// interpolation cache built from the old values must be emptied.
-void grids_replaced() {}
-
 [[noreturn]] void refuse(const std::string& why) {
   report("(2A)", {" ERROR - NUMERICAL GREEN'S FUNCTION FILE REFUSED: ", file_name});
   report("(1X,A)", {why});
@@ -318,7 +314,8 @@ void gfil(int iptab) {
   if (ngf_record_present(14, h)) {
     read_record(14, h);
     check_grids();
-    grids_replaced();  // empties the grid interpolation cache
+    // The grid values are now the file's: the structure loop empties the
+    // interpolation cache once the geometry section returns.
   }
   if (ngf_record_present(15, h)) {
     read_record(15, h);
