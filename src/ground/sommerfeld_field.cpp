@@ -209,7 +209,8 @@ void rom2(double a, double b, cplx* sum, double dmin) {
           }
           continue;
         }
-        report("(33H ROM2 -- STEP SIZE LIMITED AT Z =,1P,E12.5)", {z});
+        report_warning("ROM2 STEP SIZE LIMITED", "(33H ROM2 -- STEP SIZE LIMITED AT Z =,1P,E12.5)",
+                       {z});
       }
       for (int i = 1; i <= n; ++i) sum[i] += t20[i];
       nt += 1;
