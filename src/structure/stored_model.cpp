@@ -82,6 +82,11 @@ void check_header(const NgfHeader& h) {
   if ((h.ignd != 1 && h.ignd != 2) || h.igtyp < 0 || h.igtyp > 2 || h.nscrw < 0 ||
       !finite(h.epr) || !finite(h.sig) || !finite(h.scrlm) || !finite(h.scrrm))
     refuse("THE GROUND PARAMETERS ARE NOT ONES A GN CARD GIVES");
+  // As a GN card with I1 = 2 is refused: the fill does not interpolate in
+  // the Sommerfeld grids yet, and new elements would be filled without the
+  // ground's correction.
+  if (h.ignd == 2 && h.igtyp == 2)
+    refuse("ITS GROUND IS THE SOMMERFELD SOLUTION, WHICH IS NOT AVAILABLE YET");
   if (h.nldcrd < 0 || h.nldcrd > maxLD)
     refuse("ITS COUNT OF LOADING CARDS " + num(h.nldcrd) + " IS NOT 0 TO " + num(maxLD));
   if (h.ncom < 0 || h.ncom > 5)
