@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
 #include "common/blocks.h"
-#include "common/report.h"
+#include "geometry_decks.h"
 #include "structure/connections.h"
+#include "support/structure_fixture.h"
 
 namespace orv {
 namespace {
@@ -27,30 +27,15 @@ void put_ends(int k, double ax, double ay, double az, double bx, double by, doub
   data.iend1[k] = data.iend2[k] = 0;
 }
 
-// Patch p: centre, area, tangents x and y (the plane z = 0), sign +1.
-void put_patch(int p, double x, double y, double area) {
-  const int k = data.ldim + 1 - p;
-  data.segx[k] = x;
-  data.segy[k] = y;
-  data.segz[k] = 0.0;
-  parea(k) = area;
-  tan1x(k) = 1.0;
-  tan1y(k) = 0.0;
-  tan1z(k) = 0.0;
-  set_tan2x(k, 0.0);
-  set_tan2y(k, 1.0);
-  set_tan2z(k, 0.0);
-  angl.segdz[k] = 1.0;
-}
-
-// The four pieces p..p+3 of a square patch of side 0.2 m centred at (x, y):
-// (+,+), (-,+), (-,-), (+,-), as the connection finder divides a patch.
-void put_divided_patch(int p, double x, double y) {
-  const double h = 0.05;
-  put_patch(p, x + h, y + h, 0.01);
-  put_patch(p + 1, x - h, y + h, 0.01);
-  put_patch(p + 2, x - h, y - h, 0.01);
-  put_patch(p + 3, x + h, y - h, 0.01);
+// Appends the four pieces of a square patch of side 0.2 m centred at (x, y)
+// in the plane z = 0: (+,+), (-,+), (-,-), (+,-), as the connection finder
+// divides a patch.
+void add_divided_patch(double x, double y) {
+  const double h = 0.05, t1[3] = {1, 0, 0}, t2[3] = {0, 1, 0};
+  test::add_patch(x + h, y + h, 0.0, t1, t2, 0.01);
+  test::add_patch(x - h, y + h, 0.0, t1, t2, 0.01);
+  test::add_patch(x - h, y - h, 0.0, t1, t2, 0.01);
+  test::add_patch(x + h, y - h, 0.0, t1, t2, 0.01);
 }
 
 // A stored model of 10006 segments and 8 patches, in the form the reader
@@ -68,8 +53,9 @@ void stored_model() {
     if (k > 1) data.iend1[k] = k - 1;
     if (k < 10003) data.iend2[k] = k + 1;
   }
-  put_divided_patch(1, 5.0, 5.0);
-  put_divided_patch(5, 7.0, 5.0);
+  data.npat = 0;
+  add_divided_patch(5.0, 5.0);  // patches 1..4
+  add_divided_patch(7.0, 5.0);  // patches 5..8
   put_ends(10004, 5.0, 5.0, 0.0, 5.0, 5.0, 0.1);
   data.iend1[10004] = 10001;
   put_ends(10005, 7.0, 5.0, 0.0, 7.0, 5.0, 0.1);
@@ -114,18 +100,8 @@ TEST(StoredModelKinds, ContinuedModelKeepsAStoredPatchJoinOfTheSegmentsOwnNumber
   stored_model();
   int bad = 0, bad_end = 0;
   ASSERT_TRUE(end_kinds_from_codes(data.nseg, bad, bad_end));
-  stops_throw_for_tests(true);
-  report_capture_begin();
-  int status = -1;
-  try {
-    conect(0);
-  } catch (const RunStopped& s) {
-    status = s.status;
-  }
-  const std::string text = report_capture_text();
-  report_capture_end();
-  stops_throw_for_tests(false);
-  ASSERT_EQ(status, -1) << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
+  const auto o = testing::run_reported([] { conect(0); });
+  ASSERT_EQ(o.status, -1) << testing::last_line(o.text);
   EXPECT_EQ(data.iend1[10005], 10005);
   EXPECT_EQ(end_patch(10005, 1), 5);
   EXPECT_EQ(end_patch(10004, 1), 1);
