@@ -56,6 +56,12 @@ bool rec_read(int nunit, void* buf, std::int64_t nbytes);
 // reads that have no end-of-file handling of their own.
 void rec_read_or_fail(int nunit, void* buf, std::int64_t nbytes);
 
+// A hint, no transfer: asks the system to start bringing the next nbytes of
+// the file after the current position (the next record, nbytes its length)
+// into memory in the background, so that a read of it issued after some
+// computation does not wait for the disk. Changes nothing a read returns.
+void rec_prefetch(int nunit, std::int64_t nbytes);
+
 // Positions the unit at its first record.
 void rec_rewind(int nunit);
 // Steps back over the record before the current position; nothing at the

@@ -225,6 +225,9 @@ void facio(cplx* cm, int nrow, int nop, int* ix, int iu1, int iu2, int iu3, int 
       blckin(cm, ifile3, 1, it, 1, 17);
       for (int ixblk2 = ixblk1 + 1; ixblk2 <= nbsub; ++ixblk2) {
         blckin(cm, ifile3, it + 1, 2 * it, 1, 18);
+        // The next block of this pass comes from disk while this pair is
+        // eliminated, should the system have dropped it from memory.
+        if (ixblk2 < nbsub) rec_prefetch(ifile3, it * 8);
         const double t0 = cpu_seconds();
         lfactr(cm, nrow, ixblk1, ixblk2, ixk);
         time += cpu_seconds() - t0;
