@@ -184,9 +184,10 @@ TEST_P(OutcoreLuCases, PivotsOfTheColumnEliminationFactorsAndTransposedSolve) {
         for (int p = 1; p <= std::min(i - 1, j); ++p) lu += f(i, p) * f(p, j);
         rmax = std::max(rmax, std::abs(mats[k](ip[i], j) - lu));
       }
-    // Backward error of LU with partial pivoting: |P M - L U| <= n eps |L||U|,
-    // of order n * eps * growth * max|M|; 1e-12 leaves room for a growth
-    // of ~30 at n = 300.
+    // Backward error of LU with partial pivoting: |P M - L U|(i, j) <= n eps
+    // sum over p of |L(i, p)| |U(p, j)|, with |L| <= 1 and |U| <= growth *
+    // max|M|, so at most n * (n eps) * growth * max|M|; 1e-12 over n max|M|
+    // leaves room for a growth of ~30 at n = 300.
     EXPECT_LT(rmax / (n * max_abs(mats[k].a)), 1e-12) << "mode " << k + 1 << " |PM - LU| " << rmax;
   }
 
