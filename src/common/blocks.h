@@ -195,7 +195,9 @@ struct Save {
   double scrlm;              // radial screen wire length (m)
   double scrrm;              // radial screen wire radius (m)
   double fmhz;               // current frequency, MHz
-  int ipiv[2 * maxSEG + 1];  // pivot indices of the factorisation
+  // Pivot indices of the factorisation: the stored and the new unknowns of a
+  // model that continues a stored numerical Green's function together.
+  int ipiv[2 * maxSEG + max_extra_unknowns + 1];
   int ncom;                  // comment cards stored, 0..5
 };
 
@@ -327,5 +329,10 @@ inline double& gsave(std::int64_t k) {
 }
 
 inline cplx& ssym(int i, int j) { return smat.ssym[j - 1][i - 1]; }
+
+// Sommerfeld grid values by (R index, angle index, component 1..4).
+inline cplx& grd1(int ir, int ith, int k) { return ggrid.grd1[k - 1][ith - 1][ir - 1]; }
+inline cplx& grd2(int ir, int ith, int k) { return ggrid.grd2[k - 1][ith - 1][ir - 1]; }
+inline cplx& grd3(int ir, int ith, int k) { return ggrid.grd3[k - 1][ith - 1][ir - 1]; }
 
 }  // namespace orv

@@ -13,6 +13,10 @@ constexpr int maxLD = 3000;    // LD cards kept
 constexpr int maxEX = 256;     // voltage sources of each kind
 constexpr int maxTL = 256;     // NT and TL cards
 constexpr int maxJ = 361;      // entries of one junction list
+// Extra unknowns of a model that continues a stored numerical Green's
+// function: one per stored segment joined to new wires (at most 50), two per
+// stored patch they touch (at most 10).
+constexpr int max_extra_unknowns = 50 + 2 * 10;
 
 // Side of the in-memory matrix store: cmat holds maxMAT*maxMAT complex
 // numbers. Defined by the program's unit (or a test's), not by the library.

@@ -148,16 +148,23 @@ void rec_close(int nunit) {
   u = Unit{};
 }
 
-void rec_write(int nunit, const void* buf, std::int64_t nbytes) {
+void rec_write_pieces(int nunit, const RecPiece* pieces, int npieces) {
   Unit& u = unit(nunit);
+  constexpr int max_pieces = 64;
+  assert(npieces >= 0 && npieces <= max_pieces);
+  std::int64_t nbytes = 0;
+  for (int k = 0; k < npieces; ++k) nbytes += pieces[k].nbytes;
   if (nbytes < 0 || nbytes > max_record_bytes - 8)
     fail_unit(nunit, "record too long to write", 0);
   unsigned char head[4], tail[4];
   put_len(head, nbytes);
   put_len(tail, nbytes);
-  iovec iov[3] = {{head, 4}, {const_cast<void*>(buf), std::size_t(nbytes)}, {tail, 4}};
+  iovec iov[max_pieces + 2];
+  iov[0] = {head, 4};
+  for (int k = 0; k < npieces; ++k) iov[k + 1] = {pieces[k].data, std::size_t(pieces[k].nbytes)};
+  iov[npieces + 1] = {tail, 4};
   std::int64_t want = nbytes + 8;
-  std::int64_t got = transfer(true, u.fd, iov, 3, u.pos);
+  std::int64_t got = transfer(true, u.fd, iov, npieces + 2, u.pos);
   if (got < 0) fail_unit(nunit, "write error", errno);
   if (got != want) fail_unit(nunit, "short write (device full?)", ENOSPC);
   // This is now the last record.
@@ -166,15 +173,27 @@ void rec_write(int nunit, const void* buf, std::int64_t nbytes) {
   if (u.size > u.phys) u.phys = u.size;
 }
 
-bool rec_read(int nunit, void* buf, std::int64_t nbytes) {
+void rec_write(int nunit, const void* buf, std::int64_t nbytes) {
+  const RecPiece one{const_cast<void*>(buf), nbytes};
+  rec_write_pieces(nunit, &one, 1);
+}
+
+bool rec_read_pieces(int nunit, const RecPiece* pieces, int npieces) {
   Unit& u = unit(nunit);
+  constexpr int max_pieces = 64;
+  assert(npieces >= 0 && npieces <= max_pieces);
+  std::int64_t nbytes = 0;
+  for (int k = 0; k < npieces; ++k) nbytes += pieces[k].nbytes;
   assert(nbytes >= 0);
   if (u.pos + 4 > u.size) return false;  // end of file, or a partial frame at its end
   // One call brings the length, the asked-for part and the 4 bytes after it;
   // when the record is exactly that long these are its trailing length.
   unsigned char head[4], after[4];
-  iovec iov[3] = {{head, 4}, {buf, std::size_t(nbytes)}, {after, 4}};
-  std::int64_t got = transfer(false, u.fd, iov, 3, u.pos);
+  iovec iov[max_pieces + 2];
+  iov[0] = {head, 4};
+  for (int k = 0; k < npieces; ++k) iov[k + 1] = {pieces[k].data, std::size_t(pieces[k].nbytes)};
+  iov[npieces + 1] = {after, 4};
+  std::int64_t got = transfer(false, u.fd, iov, npieces + 2, u.pos);
   if (got < 0) fail_unit(nunit, "read error", errno);
   if (got < 4) return false;
   std::int64_t len = get_len(head);
@@ -190,6 +209,27 @@ bool rec_read(int nunit, void* buf, std::int64_t nbytes) {
   if (len == nbytes && get_len(after) != len) fail_unit(nunit, "damaged record frame", 0);
   u.pos = next;
   return true;
+}
+
+bool rec_read(int nunit, void* buf, std::int64_t nbytes) {
+  const RecPiece one{buf, nbytes};
+  return rec_read_pieces(nunit, &one, 1);
+}
+
+bool rec_peek_length(int nunit, std::int64_t& len) {
+  Unit& u = unit(nunit);
+  if (u.pos + 4 > u.size) return false;
+  unsigned char head[4];
+  iovec iov[1] = {{head, 4}};
+  if (transfer(false, u.fd, iov, 1, u.pos) != 4) return false;
+  len = get_len(head);
+  return true;
+}
+
+bool rec_next_complete(int nunit) {
+  std::int64_t len = 0;
+  if (!rec_peek_length(nunit, len) || len < 0) return false;
+  return units[nunit].pos + 8 + len <= units[nunit].size;
 }
 
 void rec_read_or_fail(int nunit, void* buf, std::int64_t nbytes) {

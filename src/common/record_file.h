@@ -56,6 +56,26 @@ bool rec_read(int nunit, void* buf, std::int64_t nbytes);
 // reads that have no end-of-file handling of their own.
 void rec_read_or_fail(int nunit, void* buf, std::int64_t nbytes);
 
+// One stretch of memory of a record made of several pieces.
+struct RecPiece {
+  void* data;
+  std::int64_t nbytes;
+};
+// Writes one record made of the pieces in order (one transfer).
+void rec_write_pieces(int nunit, const RecPiece* pieces, int npieces);
+// Reads the next record into the pieces in order and skips the rest of it;
+// false at end of file or when the file ends inside the record (the pieces
+// may then hold part of it). A record shorter than the pieces ends the run
+// through fail_io.
+bool rec_read_pieces(int nunit, const RecPiece* pieces, int npieces);
+
+// Length in bytes that the next record's leading frame gives, without
+// moving; false when fewer than 4 bytes are left (end of file). The length
+// may be negative (a damaged frame) or run past the end of the file.
+bool rec_peek_length(int nunit, std::int64_t& len);
+// True when the next record ends within the file (frame and contents).
+bool rec_next_complete(int nunit);
+
 // A hint, no transfer: asks the system to start bringing the next nbytes of
 // the file after the current position (the next record, nbytes its length)
 // into memory in the background, so that a read of it issued after some

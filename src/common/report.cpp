@@ -51,6 +51,8 @@ void report(std::string_view desc, const std::vector<FItem>& items) {
   report_text(render(desc, items));
 }
 
+std::FILE* report_stream() { return report_file; }
+
 bool report_open(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;

@@ -3,6 +3,7 @@
 // All report output goes through one buffered stream; nothing flushes per
 // line except before a stop. Tests can capture the report text in memory.
 #pragma once
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ void report_text(std::string_view text);
 // Binds the report to a file opened for writing (replaced); false on failure.
 bool report_open(const std::string& path);
 void report_flush();
+// The bound report file (null before report_open), for file identity checks.
+std::FILE* report_stream();
 // Tests: send the report to memory instead of a file, and read it back.
 void report_capture_begin();
 std::string report_capture_text();  // the text captured so far, then cleared

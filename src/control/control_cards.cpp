@@ -13,7 +13,6 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "common/numeric.h"
-#include "control/pending.h"
 #include "control/runtime.h"
 #include "control/request.h"
 #include "control/sequence.h"
@@ -295,10 +294,7 @@ void card_wg() {
   req.iflow = 12;
   if (matpar.icasx != 0) fatal("(48H ERROR - N.G.F. IN USE.  CANNOT WRITE NEW N.G.F.)");
   req.irngf = int(iresrv() / 2);
-  // Once the numerical Green's function file can be written, the card runs:
-  // compute(Runner::write_ngf).
-  fatal("(/,10X,'ERROR - WRITING A NUMERICAL GREEN FUNCTION FILE (WG CARD) IS NOT',"
-        "' AVAILABLE YET')");
+  compute(Runner::write_ngf);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ struct Request {
 
   int ifrtimw;  // 1 once the segment geometry of the structure is saved in metres
   int ifrtimp;  // 1 once the patch geometry is saved
-  int ix[2 * maxSEG + 1];  // work vector handed to the factorisation
+  int ix[2 * maxSEG + max_extra_unknowns + 1];  // work vector handed to the factorisations
 
   // The structure in metres: segment centre, length, radius; patch entry
   // (index ldim+1-p): centre and, in bitemp, the area.

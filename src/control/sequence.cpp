@@ -10,16 +10,20 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "control/headings.h"
-#include "control/pending.h"
 #include "control/request.h"
 #include "control/solution_tables.h"
+#include "fields/coupling.h"
 #include "fields/near_fields.h"
 #include "fields/pattern.h"
+#include "ground/sommerfeld_grid.h"
 #include "matrix/fill.h"
+#include "matrix/ngf_fill.h"
 #include "matrix/storage_plan.h"
 #include "solution/excitation.h"
 #include "solution/incore_solve.h"
 #include "solution/network.h"
+#include "solution/ngf_write.h"
+#include "solution/partitioned.h"
 #include "structure/loading.h"
 
 namespace orv {
@@ -99,58 +103,6 @@ void scale_geometry() {
   }
 }
 
-// Ground constants at the current frequency, with the environment lines.
-void ground_setup() {
-  print_environment_heading();
-  if (gnd.ignd == 1) {
-    print_free_space();
-    return;
-  }
-  gnd.frefl = 1.0;
-  if (gnd.igtyp == 1) {
-    print_perfect_ground();
-    return;
-  }
-  // A negative conductivity is minus the imaginary part of the relative
-  // permittivity at this frequency; it is turned into a conductivity once.
-  if (save.sig < 0.0) {
-    req.llneg = 1;
-    save.sig = -save.sig / (c5996 * data.wlam);
-  }
-  req.epsc = cplx(save.epr, -data.wlam * save.sig * c5996);
-  if (req.epsc == cplx(0.0)) {
-    // 1/sqrt(0) would put infinities into the fill.
-    report("(/,10X,'ERROR - FINITE GROUND WITH ZERO DIELECTRIC CONSTANT AND ZERO',"
-           "' CONDUCTIVITY')");
-    stop_run();
-  }
-  gnd.zsurf = 1.0 / std::sqrt(req.epsc);
-  gwav.ugw = gnd.zsurf;
-  gwav.ugw2 = gnd.zsurf * gnd.zsurf;
-  if (gnd.nscrw != 0) {
-    gnd.scrlw = save.scrlm / data.wlam;
-    gnd.scrrw = save.scrrm / data.wlam;
-    gnd.scrt1 = cplx(0.0, 2367.067) / double(gnd.nscrw);
-    gnd.scrt2 = gnd.scrrw * gnd.nscrw;
-    print_radial_screen();
-  }
-  if (gnd.igtyp == 2) {
-    if (req.llneg < 2) {
-      if (req.llneg == 1) req.llneg = 2;
-      pildu(save.fmhz, save.epr, save.sig);
-    }
-    gnd.frefl = (req.epsc - 1.0) / (req.epsc + 1.0);
-    if (std::abs((ggrid.grdeps - req.epsc) / req.epsc) >= 0.001) {
-      print_ground_mismatch(ggrid.grdeps, req.epsc);
-      stop_run();
-    }
-    print_finite_ground_model(true);
-  } else {
-    print_finite_ground_model(false);
-  }
-  print_ground_constants(req.epsc);
-}
-
 void fill_and_factor() {
   req.tim1 = cpu_seconds();
   if (matpar.icasx == 0) {
@@ -221,17 +173,72 @@ void solve_incidence() {
   if (data.npat != 0) patch_current_table();
   if (ityp == 0 || ityp == 5) power_budget();
   req.igo = 4;
-  if (yparm.ncpl > 0) {
-    // The coupling between segment pairs is not built yet: refuse the run
-    // here, where the coupling is due, rather than leave out a table it
-    // asked for. Runs that enter after this step never need it.
-    report("(/,10X,'ERROR - THE COUPLING CALCULATION (CP CARD) IS NOT AVAILABLE YET')");
-    stop_run();
-    couple(crnt.curvec, data.wlam);
-  }
+  if (yparm.ncpl > 0) couple(crnt.curvec, data.wlam);
 }
 
 }  // namespace
+
+void ground_setup() {
+  print_environment_heading();
+  if (gnd.ignd == 1) {
+    print_free_space();
+    return;
+  }
+  gnd.frefl = 1.0;
+  if (gnd.igtyp == 1) {
+    print_perfect_ground();
+    return;
+  }
+  // A negative conductivity is minus the imaginary part of the relative
+  // permittivity at this frequency; it is turned into a conductivity once.
+  if (save.sig < 0.0) {
+    req.llneg = 1;
+    save.sig = -save.sig / (c5996 * data.wlam);
+  }
+  req.epsc = cplx(save.epr, -data.wlam * save.sig * c5996);
+  if (req.epsc == cplx(0.0)) {
+    // 1/sqrt(0) would put infinities into the fill.
+    report("(/,10X,'ERROR - FINITE GROUND WITH ZERO DIELECTRIC CONSTANT AND ZERO',"
+           "' CONDUCTIVITY')");
+    stop_run();
+  }
+  gnd.zsurf = 1.0 / std::sqrt(req.epsc);
+  gwav.ugw = gnd.zsurf;
+  gwav.ugw2 = gnd.zsurf * gnd.zsurf;
+  if (gnd.nscrw != 0) {
+    gnd.scrlw = save.scrlm / data.wlam;
+    gnd.scrrw = save.scrrm / data.wlam;
+    gnd.scrt1 = cplx(0.0, 2367.067) / double(gnd.nscrw);
+    gnd.scrt2 = gnd.scrrw * gnd.nscrw;
+    print_radial_screen();
+  }
+  if (gnd.igtyp == 2) {
+    // epsilon = -1 puts a zero under the image factor (eps - 1)/(eps + 1)
+    // and under the ground's wavenumber ratio k0^2/(kg^2 + k0^2).
+    if (req.epsc == cplx(-1.0, 0.0)) {
+      report("(/,10X,'ERROR - SOMMERFELD GROUND WITH RELATIVE DIELECTRIC CONSTANT -1',"
+             "' AND ZERO CONDUCTIVITY')");
+      stop_run();
+    }
+    if (req.llneg < 2) {
+      if (req.llneg == 1) req.llneg = 2;
+      // The grids (lengths in wavelengths) depend on epsilon alone: grids
+      // already made for this epsilon (a request repeating this frequency,
+      // or a lossless ground at another) are current and are kept.
+      if (ggrid.grdeps != req.epsc) pildu(save.fmhz, save.epr, save.sig);
+    }
+    gnd.frefl = (req.epsc - 1.0) / (req.epsc + 1.0);
+    if (std::abs((ggrid.grdeps - req.epsc) / req.epsc) >= 0.001) {
+      print_ground_mismatch(ggrid.grdeps, req.epsc);
+      stop_run();
+    }
+    print_finite_ground_model(true);
+  } else {
+    print_finite_ground_model(false);
+  }
+  print_ground_constants(req.epsc);
+}
+
 
 void compute(Runner who) {
   if (who == Runner::write_ngf && req.igo >= 3) {

@@ -16,6 +16,14 @@ enum class Runner {
 // Runs the steps that igo leaves undone and returns to the card loop.
 void compute(Runner who);
 
+// Ground constants at the current frequency (save.fmhz, data.wlam), with
+// the environment lines. Over the Sommerfeld ground it makes the grids (at
+// every frequency, or once per structure for a conductivity given as a
+// negative number) and stops the run when they do not belong to the
+// ground's complex dielectric constant; an epsilon of 0, or of -1 over the
+// Sommerfeld ground, is refused with a report line and a stop.
+void ground_setup();
+
 // Process CPU time in seconds.
 double cpu_seconds();
 

@@ -11,7 +11,6 @@
 #include "common/report.h"
 #include "control/control_cards.h"
 #include "common/cards.h"
-#include "control/pending.h"
 #include "control/runtime.h"
 #include "control/request.h"
 #include "matrix/storage_plan.h"

@@ -12,8 +12,8 @@
 #pragma once
 #include <cmath>
 
+#include "common/convergence.h"
 #include "common/report.h"
-#include "matrix/segment_hfield.h"
 
 namespace orv {
 namespace detail {

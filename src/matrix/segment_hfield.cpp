@@ -1,6 +1,6 @@
 // Magnetic field of a segment source: hsfld (direct and image pass),
 // hsflx (the three current terms in the segment frame), hfk with its
-// integrand gh, and the convergence test shared by the integrations.
+// integrand gh.
 #include "matrix/segment_hfield.h"
 
 #include <cmath>
@@ -19,21 +19,6 @@ constexpr double tp = 6.283185308;         // k, wavenumber per wavelength
 constexpr double pi8 = 25.13274123;        // 8 pi
 constexpr double eta = double(376.73f);    // 376.7300109863281
 }  // namespace
-
-void test(double p1r, double p2r, double& dr, double p1i, double p2i, double& di,
-          double dmin) {
-  double den = std::fabs(p2r);
-  const double d2 = std::fabs(p2i);
-  if (den < d2) den = d2;
-  if (den < dmin) den = dmin;
-  if (den < 1.0e-37) {
-    dr = 0.0;
-    di = 0.0;
-    return;
-  }
-  dr = std::fabs((p1r - p2r) / den);
-  di = std::fabs((p1i - p2i) / den);
-}
 
 void gh(double zeta, double& hr, double& hi) {
   const double d = zeta - tmh.zokh;

@@ -1,7 +1,7 @@
 // Magnetic field of one wire segment (the source element in dataj, under the
 // contract of segment_efield.h) at one observation point, for the constant,
 // sine and cosine current terms, with the image over perfect or finite
-// ground. Also the convergence test shared by the adaptive integrations.
+// ground.
 #pragma once
 
 #include "common/limits.h"
@@ -31,11 +31,5 @@ void hfk(double el1, double el2, double rhk, double zpk, double& sgr, double& sg
 
 // Integrand (1 + j r) exp(-j r) / r^3, r^2 = rhok2h + (zeta - zokh)^2.
 void gh(double zeta, double& hr, double& hi);
-
-// Convergence test: den = max(|p2r|, |p2i|, dmin); dr = |p1r - p2r|/den,
-// di = |p1i - p2i|/den; both 0 when den < 1e-37. p1 is the estimate under
-// test, p2 the reference.
-void test(double p1r, double p2r, double& dr, double p1i, double p2i, double& di,
-          double dmin);
 
 }  // namespace orv

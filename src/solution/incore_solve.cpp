@@ -12,7 +12,7 @@
 #include "common/report.h"
 #include "matrix/storage_plan.h"
 #include "solution/outcore_solve.h"
-#include "solution/pending.h"
+#include "solution/partitioned.h"
 
 namespace orv {
 
@@ -140,15 +140,12 @@ void solves(cplx* cm, int* ipiv, cplx* b, int neq, int nrh, int nsegc, int nseg,
   if (matpar.icasm > 2) {
     solves_file(cm, ipiv, b, neq, nrh, npeq, nop, ifl1, ifl2);
   } else {
-    // Solves A_k^T x = b per mode with the factors in place.
-    const int one = 1;
+    // Solves A_k^T x = b per mode with the factors in place, all nrh
+    // right-hand sides in one call (the matrix is read once for all of them).
     for (int k = 1; k <= nop; ++k) {
       const i64 ia = i64(k - 1) * npeq + 1;
-      for (int ic = 1; ic <= nrh; ++ic) {
-        int info = 0;
-        zgetrs_("T", &npeq, &one, &cm[ia], &neq, &ipiv[ia], &b[ia + i64(ic - 1) * neq], &neq,
-                &info, 1);
-      }
+      int info = 0;
+      zgetrs_("T", &npeq, &nrh, &cm[ia], &neq, &ipiv[ia], &b[ia], &neq, &info, 1);
     }
   }
 

@@ -8,7 +8,6 @@
 #include "common/report.h"
 #include "common/block_files.h"
 #include "solution/outcore_lu.h"
-#include "solution/pending.h"
 #include "common/record_file.h"
 
 namespace orv {

@@ -9,6 +9,7 @@
 #include "common/report.h"
 #include "structure/geometry.h"
 #include "structure/geometry_cards.h"
+#include "structure/stored_model.h"
 #include "common/numeric.h"
 #include "common/cards.h"
 #include "common/deck.h"
@@ -156,6 +157,9 @@ void datagn() {
   int isct = 0;
   int iphd = 0;
   Corner c3s{0, 0, 0}, c4s{0, 0, 0};  // corners 3 and 4 of the latest patch
+  // Cell counts and symmetry flag of a stored model, saved after GF and put
+  // back after the connection finder (which sees the whole model as one cell).
+  int npsav = 0, mpsav = 0, ipsav = 0;
 
   while (true) {
     const GeometryCard c = next_card();
@@ -167,8 +171,11 @@ void datagn() {
         report("(44H ERROR - GF MUST BE FIRST GEOMETRY DATA CARD)");
         stop_run();
       }
-      report("(' ERROR - GF CARD: A STORED MODEL (NUMERICAL GREEN''S FUNCTION FILE) CANNOT BE READ YET')");
-      stop_run();
+      gfil(c.i1);
+      npsav = data.nsegc;
+      mpsav = data.npatc;
+      ipsav = data.isymfl;
+      continue;
     }
 
     if (iphd != 1) {
@@ -283,7 +290,6 @@ void datagn() {
         plot.iplt2 = 1;
       }
       const bool stored = data.nsegg + data.npatg != 0;
-      const int npsav = data.nsegc, mpsav = data.npatc, ipsav = data.isymfl;
       if (stored) {
         data.nsegc = data.nseg;
         data.npatc = data.npat;

@@ -41,6 +41,9 @@ std::vector<Case> cases() {
        " RADIAL WIRE G. S. APPROXIMATION MAY NOT BE USED WITH SOMMERFELD GROUND OPTION"},
       {"too_many_sources", h + repeat("EX 0 1 3 0 1", 257) + "EN\n",
        "          NUMBER OF EXCITATION CARDS EXCEEDS STORAGE ALLOTTED"},
+      // A CP segment is resolved when its excitation is collected.
+      {"coupling_segment_missing", h + "CP 9 1 1 5\nEX 0 1 3 0 1\nXQ\nEN\n",
+       "          NO SEGMENT HAS AN ITAG OF     9"},
       {"too_many_networks", h + repeat("NT 1 1 1 2 0 0.01", 257) + "EN\n",
        "          NUMBER OF NETWORK CARDS EXCEEDS STORAGE ALLOTTED"},
       {"too_many_coupling_segments", h + "CP 1 1 1 2\nCP 1 3 1 4\nCP 1 5 1 1\nEN\n",
@@ -94,10 +97,6 @@ std::vector<Case> cases() {
       // Computations of subsystems not built yet.
       {"sommerfeld_ground", h + "GN 2 0 0 0 4 0.01\nEN\n",
        "          ERROR - THE SOMMERFELD GROUND OPTION (GN I1 = 2) IS NOT AVAILABLE YET"},
-      {"write_ngf", h + "WG\nEN\n",
-       "          ERROR - WRITING A NUMERICAL GREEN FUNCTION FILE (WG CARD) IS NOT AVAILABLE YET"},
-      {"coupling", h + "CP 1 1 1 5\nEX 0 1 3 0 1\nXQ\nEN\n",
-       "          ERROR - THE COUPLING CALCULATION (CP CARD) IS NOT AVAILABLE YET"},
   };
 }
 
