@@ -5,16 +5,14 @@
 // per matrix element. Run: fill_factor_bench --benchmark_filter=...
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "common/blocks.h"
 #include "common/lapack.h"
+#include "fill_timing.h"
 #include "zgetrf_reference.h"
-#include "matrix/fill.h"
-#include "matrix/storage_plan.h"
 
 namespace {
 
@@ -28,50 +26,17 @@ BENCHMARK(BM_BareZgetrf)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->UseManualTi
 // segments, radius 0.001, 0.3 wavelengths apart in rows of 10.
 void build_grid(int n) {
   using namespace orv;
-  data.ldim = maxSEG;
-  data.nseg = 0;
-  data.npat = data.npatc = 0;
-  data.nsegg = data.npatg = 0;
-  data.isymfl = 0;
+  bench::clear_structure();
   gnd.ignd = 1;
   gnd.igtyp = 0;
-  zload.nldcrd = 0;
-  const int per = 50;
-  for (int w = 0; w < n / per; ++w) {
-    const double x = 0.3 * (w % 10), y = 0.3 * (w / 10);
-    for (int k = 1; k <= per; ++k) {
-      const int i = ++data.nseg;
-      data.segx[i] = x;
-      data.segy[i] = y;
-      data.segz[i] = -0.25 + (k - 0.5) * (0.5 / per);
-      data.segdx[i] = 0.0;
-      data.segdy[i] = 0.0;
-      angl.segdz[i] = 1.0;
-      data.seglen[i] = 0.5 / per;
-      data.segrad[i] = 0.001;
-      data.iend1[i] = k == 1 ? 0 : i - 1;
-      data.iend2[i] = k == per ? 0 : i + 1;
-    }
-  }
-  data.nsegc = data.nseg;
+  for (int w = 0; w < n / 50; ++w)
+    bench::add_wire(0.3 * (w % 10), 0.3 * (w / 10), -0.25, 0.0, 0.0, 1.0, 50, 0.5, 0.001);
 }
 
 void BM_Fill(benchmark::State& state) {
   const int n = int(state.range(0));
   build_grid(n);
-  orv::matpar = orv::Matpar{};
-  orv::fblock(n, n, std::int64_t(n) * n, 0, 0);
-  std::vector<cplx> cm(std::size_t(n) * n + 1);
-  double secs = 0.0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    orv::cmset(n, cm.data(), 1.0, 0);
-    const auto t1 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(cm.data());
-    secs += std::chrono::duration<double>(t1 - t0).count();
-  }
-  state.counters["ns_per_element"] =
-      secs * 1e9 / (double(state.iterations()) * double(n) * double(n));
+  orv::bench::time_fill(state, n);
 }
 BENCHMARK(BM_Fill)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -118,8 +118,6 @@ void card_gn(const ControlCard& c) {
     save.scrlm = c.f[3];
     save.scrrm = c.f[4];
   }
-  if (gnd.igtyp == 2)
-    fatal("(/,10X,'ERROR - THE SOMMERFELD GROUND OPTION (GN I1 = 2) IS NOT AVAILABLE YET')");
 }
 
 void add_voltage_source(cplx* v, int* seg, int& count, const ControlCard& c) {

@@ -14,6 +14,7 @@
 #include "control/runtime.h"
 #include "control/request.h"
 #include "matrix/storage_plan.h"
+#include "ground/grid_interpolation.h"
 #include "structure/geometry.h"
 
 namespace orv {
@@ -92,6 +93,9 @@ void begin_structure() {
   req.mpcnt = 0;
   matpar.imat = 0;
   datagn();
+  // A stored model over the Sommerfeld ground brought its own grid values:
+  // the interpolation cache of the old ones goes.
+  if (matpar.imat != 0 && gnd.igtyp == 2) reset_interpolation_cache();
   req.iflow = 1;
   equation_counts();
   report("(/////)");

@@ -239,4 +239,8 @@ void ffld(double thet, double phi, cplx& eth, cplx& eph) {
   eph = ex * phx + ey * phy;
 }
 
+cplx segment_amplitude(int i, double ux, double uy, double uz) {
+  return seg_amp(i, ux, uy, uz, 0.0);
+}
+
 }  // namespace orv

@@ -20,4 +20,10 @@ void ffld(double thet, double phi, cplx& eth, cplx& eph);
 void fflds(double rox, double roy, double rrz, const cplx* cpat,
            cplx& gx, cplx& gy, cplx& gz);
 
+// Radiation amplitude T exp(j psi) of segment i along the unit vector
+// (ux, uy, uz): T = a A - j b B + c C from the segment's current
+// coefficients, psi = 2 pi u.r_i; its field is this times the segment's
+// direction and the factor -j 29.97922085.
+cplx segment_amplitude(int i, double ux, double uy, double uz);
+
 }  // namespace orv

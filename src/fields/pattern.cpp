@@ -14,7 +14,7 @@
 #include "common/numeric.h"
 #include "common/report.h"
 #include "fields/far_field.h"
-#include "fields/pending.h"
+#include "fields/finite_range.h"
 
 namespace orv {
 
@@ -31,10 +31,6 @@ constexpr std::int64_t maxstore = 4 * std::int64_t(maxSEG);  // gsave entries
 // Marks a store entry whose direction received no gain in this call (a
 // theta value below the ground plane); shown as the decibel floor.
 constexpr double nogain = -1e30;
-
-// The finite-range field over ground (mode 1) is not built yet; the run
-// stops with a report line when it is requested.
-constexpr bool finite_range_available = false;
 
 const char* const hpol[3] = {"LINEAR  ", "RIGHT   ", "LEFT    "};
 const char* const hcir = "CIRCLE  ";
@@ -218,10 +214,6 @@ void rdpat() {
   }
   if (gnd.ifarp < 0 || gnd.ifarp > 6) {
     refuse("(/,10X,'RP CARD ERROR - MODE I1 MUST BE 0 TO 6')");
-  }
-  if (gnd.ifarp == 1 && !finite_range_available) {
-    refuse("(/,10X,'RP MODE 1 (FIELD AT FINITE RANGE OVER GROUND) IS NOT AVAILABLE "
-           "YET')");
   }
   const double wlam = data.wlam;
   if (gnd.ifarp >= 2) ground_parameters();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "ground/grid_interpolation.h"
 #include "ground/sommerfeld_integrals.h"
 
 namespace orv {
@@ -109,6 +110,8 @@ void pildu(double fmhz, double epr, double sig) {
     }
   }
   closed_form_row(eps);
+  // The cached interpolation block belongs to the values just replaced.
+  reset_interpolation_cache();
 }
 
 }  // namespace orv

@@ -88,7 +88,7 @@ void saoa(double t, cplx* f) {
   const cplx b0pr = b0p / e.rhopt;
   f[0] = -com * xl * (b0pr + xl * b0);
   f[3] = com * xl * b0pr;
-  f[1] = com * cgam2 * cgam2 * b0;
+  f[1] = com * (cgam2 * cgam2) * b0;
   f[2] = -e.rhopt * cgam2 * f[3];
   f[4] = com * b0;
 }

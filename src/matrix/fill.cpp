@@ -12,7 +12,6 @@
 #include "matrix/basis.h"
 #include "structure/connections.h"
 #include "matrix/patch_fields.h"
-#include "matrix/pending.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
 #include "matrix/source_element.h"
@@ -478,6 +477,7 @@ void cmset(int nrow, cplx* cm, double rkh, int iexk) {
   dataj.rkh = rkh;
   dataj.iexk = iexk;
   const i64 iout = 2 * i64(nrow) * m.ncblk;
+  const bool sommerfeld = gnd.ignd == 2 && gnd.igtyp == 2;
 
   if (data.nseg != 0) build_source_lists(data.nseg, nsegc, npatc, iexk);
 
@@ -493,8 +493,13 @@ void cmset(int nrow, cplx* cm, double rkh, int iexk) {
     br.im2 = i2 - nsegc;
     br.ist = i1 <= nsegc ? nsegc - i1 + 2 : 1;
 
-    for (int c1 = 1; c1 <= br.it; c1 += tile_cols) {
-      const int c2 = std::min(br.it, c1 + tile_cols - 1);
+    // Over the Sommerfeld ground the interpolation keeps the block of its
+    // last call, so its results depend on the order of the calls: one tile
+    // of the whole block keeps the order of the plain fill (source by
+    // source, all observations of the block for each).
+    const int tile = sommerfeld ? br.it : tile_cols;
+    for (int c1 = 1; c1 <= br.it; c1 += tile) {
+      const int c2 = std::min(br.it, c1 + tile - 1);
       fill_tile(br, c1, c2, cm, nrow, nsegc, npatc, npeq, nop);
     }
 

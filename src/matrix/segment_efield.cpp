@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "common/blocks.h"
+#include "ground/sommerfeld_field.h"
 #include "matrix/ground_image.h"
-#include "matrix/pending.h"
 #include "matrix/wire_kernels.h"
 
 namespace orv {

@@ -21,10 +21,6 @@ using i64 = std::int64_t;
 
 std::string file_name;  // the file being read, for the messages
 
-// The Sommerfeld grid values have just been replaced by the file's: the
-// interpolation cache built from the old values must be emptied.
-void grids_replaced() {}
-
 [[noreturn]] void refuse(const std::string& why) {
   report("(2A)", {" ERROR - NUMERICAL GREEN'S FUNCTION FILE REFUSED: ", file_name});
   report("(1X,A)", {why});
@@ -82,11 +78,6 @@ void check_header(const NgfHeader& h) {
   if ((h.ignd != 1 && h.ignd != 2) || h.igtyp < 0 || h.igtyp > 2 || h.nscrw < 0 ||
       !finite(h.epr) || !finite(h.sig) || !finite(h.scrlm) || !finite(h.scrrm))
     refuse("THE GROUND PARAMETERS ARE NOT ONES A GN CARD GIVES");
-  // As a GN card with I1 = 2 is refused: the fill does not interpolate in
-  // the Sommerfeld grids yet, and new elements would be filled without the
-  // ground's correction.
-  if (h.ignd == 2 && h.igtyp == 2)
-    refuse("ITS GROUND IS THE SOMMERFELD SOLUTION, WHICH IS NOT AVAILABLE YET");
   if (h.nldcrd < 0 || h.nldcrd > maxLD)
     refuse("ITS COUNT OF LOADING CARDS " + num(h.nldcrd) + " IS NOT 0 TO " + num(maxLD));
   if (h.ncom < 0 || h.ncom > 5)
@@ -323,7 +314,8 @@ void gfil(int iptab) {
   if (ngf_record_present(14, h)) {
     read_record(14, h);
     check_grids();
-    grids_replaced();  // empties the grid interpolation cache
+    // The grid values are now the file's: the structure loop empties the
+    // interpolation cache once the geometry section returns.
   }
   if (ngf_record_present(15, h)) {
     read_record(15, h);

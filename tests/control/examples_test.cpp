@@ -12,27 +12,13 @@
 namespace {
 
 using orv::testing_support::DeckRun;
-using orv::testing_support::lines_of;
+using orv::testing_support::input_impedance;
 using orv::testing_support::run_deck;
 using orv::testing_support::slurp;
 
 DeckRun run_example(const std::string& name) {
   return run_deck(slurp(std::string(ORV_SOURCE_DIR) + "/examples/" + name + ".deck"),
                   "example_" + name);
-}
-
-// The input impedance of the first row under ANTENNA INPUT PARAMETERS:
-// "(2(1X,I5),1P,9E12.5)", so Re Z and Im Z are the 5th and 6th E fields.
-std::complex<double> input_impedance(const std::string& report) {
-  const auto lines = lines_of(report);
-  for (size_t k = 0; k + 4 < lines.size(); ++k) {
-    if (lines[k].find("- - - ANTENNA INPUT PARAMETERS - - -") == std::string::npos) continue;
-    const std::string& row = lines[k + 4];
-    auto field = [&row](int i) { return std::atof(row.substr(12 + 12 * i, 12).c_str()); };
-    return {field(4), field(5)};
-  }
-  ADD_FAILURE() << "no ANTENNA INPUT PARAMETERS table";
-  return {};
 }
 
 struct Example {
@@ -45,10 +31,15 @@ struct Example {
 // it; a one-wavelength loop above 100 ohms; an axial-mode helix of one
 // wavelength circumference 100 to 200 ohms (about 140 by the rule of thumb,
 // higher fed through a short vertical wire); the three-element Yagi and the
-// monopole on a finite plate lower than their driven element alone.
+// monopole on a finite plate lower than their driven element alone; the
+// quarter-wave monopole standing on average ground without radials its 36
+// ohms plus the loss of the current returning through the earth; the Yagi
+// continued from its stored parasitic elements as the whole Yagi; each of two
+// dipoles a wavelength apart close to a dipole alone.
 const Example kExamples[] = {
     {"dipole", 70, 90},  {"monopole", 35, 45}, {"yagi", 10, 60},
     {"loop", 90, 160},   {"helix", 100, 250},  {"patch", 25, 60},
+    {"groundwave", 50, 200}, {"stored_yagi", 10, 60}, {"isolation", 70, 90},
 };
 
 class ExampleDeck : public ::testing::TestWithParam<Example> {};

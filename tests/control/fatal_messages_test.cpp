@@ -11,6 +11,9 @@ namespace {
 using testing_support::run_deck;
 
 const char* kHead = "CM fatal\nCE\nGW 1 5 0 0 -0.25 0 0 0.25 0.001\nGE 0\n";
+// A vertical wire of 5 segments from 0.5 m to 1.5 m above the ground plane:
+// segment 3 is centred at 1 m.
+const char* kAbove = "CM fatal\nCE\nGW 1 5 0 0 0.5 0 0 1.5 0.001\nGE 0\n";
 
 std::string repeat(const std::string& card, int n) {
   std::string s;
@@ -94,9 +97,17 @@ std::vector<Case> cases() {
        "MUST BE ABOVE ZERO"},
       {"ground_without_constants", h + "GN 0 0 0 0 0 0\nEX 0 1 3 0 1\nXQ\nEN\n",
        "          ERROR - FINITE GROUND WITH ZERO DIELECTRIC CONSTANT AND ZERO CONDUCTIVITY"},
-      // Computations of subsystems not built yet.
-      {"sommerfeld_ground", h + "GN 2 0 0 0 4 0.01\nEN\n",
-       "          ERROR - THE SOMMERFELD GROUND OPTION (GN I1 = 2) IS NOT AVAILABLE YET"},
+      // A negative conductivity is converted once, at 10 MHz (epsilon 4 - 0.5j);
+      // at 15 MHz the grids made at 10 MHz no longer match (4 - 0.33333j).
+      {"sommerfeld_grids_mismatch",
+       std::string(kAbove) + "FR 0 2 0 0 10 5\nGN 2 0 0 0 4 -0.5\nEX 0 1 3 0 1\nXQ\nEN\n",
+       " ERROR IN GROUND PARAMETERS -\n COMPLEX DIELECTRIC CONSTANT FROM FILE IS 4.00000E+00"
+       "-5.00000E-01\n                                REQUESTED 4.00000E+00-3.33333E-01"},
+      // RP mode 1 at height 1 m on the axis: the centre of segment 3.
+      {"finite_range_at_segment_centre",
+       std::string(kAbove) + "GN 0 0 0 0 10 0.01\nEX 0 1 3 0 1\nRP 1 1 1 0 1 0 0 0 0\nEN\n",
+       "          ERROR - RP MODE 1: THE FIELD POINT IS AT THE CENTRE OF SEGMENT     3 OR OF ITS "
+       "IMAGE"},
   };
 }
 

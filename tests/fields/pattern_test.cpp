@@ -541,7 +541,8 @@ TEST(Pattern, RefusedRequests) {
   } cases[] = {
       {"negative gain digit", 0, -3, 0, 0.0, "GAIN OPTION FIELD I4 MUST NOT BE NEGATIVE"},
       {"negative averaging digit", 0, 0, -1, 0.0, "GAIN OPTION FIELD I4 MUST NOT BE NEGATIVE"},
-      {"finite range mode", 1, 0, 0, 0.0, "RP MODE 1"},
+      {"finite range at the origin", 1, 0, 0, 0.0,
+       "ERROR - RP MODE 1: THE FIELD POINT IS AT THE ORIGIN (RANGE AND HEIGHT BOTH ZERO)"},
       {"cliff without second medium", 2, 0, 0, 0.0, "CLIFF PATTERN NEEDS A SECOND MEDIUM"},
       {"mode above 6", 7, 0, 0, 0.0, "RP CARD ERROR - MODE I1 MUST BE 0 TO 6"},
       {"negative mode", -2, 0, 0, 0.0, "RP CARD ERROR - MODE I1 MUST BE 0 TO 6"},

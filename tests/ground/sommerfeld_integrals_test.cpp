@@ -5,12 +5,19 @@
 // split first piece of the Bessel form, the single path and the path
 // around the branch cut at kg, the ground surface (z = 0), the vertical
 // (rho = 1e-8), a lossless ground, and both sides of each switch.
+// Then the six integrands against their formulas, and the warnings of
+// rom1 and gshank on standard output.
 #include "ground/sommerfeld_integrals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <string>
+#include <vector>
 
+#include "ground/bessel.h"
 #include "ground/sommerfeld_grid.h"
 #include "matrix/field_reference.h"
 
@@ -201,6 +208,181 @@ TEST(Evlua, ContinuousAcrossTheFormAndPathSwitches) {
   for (const Pair& p : pairs) {
     use_ground(p.ground);
     expect_close(integrated(p.rho, p.z_lo), integrated(p.rho, p.z_hi), 1e-3, "switch");
+  }
+}
+
+// The six integrands at points where no sheet or expansion rule applies
+// (the plain principal roots, gamma2 - gamma1 taken directly), evaluated
+// here from their formulas in the order they are written:
+//   den2 = krat dgam / (g2 (k0^2 g1 + kg^2 g2)), den1 = 1/(g1 + g2) - krat/g2,
+//   com = lambda lambda' exp(-g2 z); f6 = com b0 den1/kg; com = com den2;
+//   f1 = -com lambda (b0'/rho + lambda b0), f4 = com lambda (b0'/rho),
+//   f2 = com (g2^2) b0, f3 = -rho g2 f4, f5 = com b0.
+// Identical bits expected: the same operations in the same order on the
+// same platform functions.
+TEST(Saoa, IntegrandsFollowTheirFormulasInOrder) {
+  use_ground(g_dry);
+  Evlcom& e = evlcom;
+  struct At {
+    int ihank;
+    double rho, z;
+    cplx a, b;  // the piece
+    double t;
+  };
+  const At at[] = {
+      {1, 0.3, 0.1, cplx(0.6 * k0, -0.2 * k0), cplx(1.02 * k0, -0.2 * k0), 0.3},
+      {1, 0.5, 0.0, cplx(0.6 * k0, -0.2 * k0), cplx(1.02 * k0, -0.2 * k0), 0.7},
+      {1, 0.05, 0.02, cplx(0.0, 0.4 * k0), cplx(0.6 * k0, -0.2 * k0), 0.8},
+      {0, 0.05, 0.5, cplx(0.0), cplx(2.0, -2.0), 0.6},
+      {0, 1e-8, 0.2, cplx(0.0), cplx(5.0, -5.0), 0.9},
+  };
+  for (const At& p : at) {
+    e.ihank = p.ihank;
+    e.rhopt = p.rho;
+    e.zsum = p.z;
+    cntour.cpa = p.a;
+    cntour.cpb = p.b;
+    cplx got[nint];
+    saoa(p.t, got);
+
+    const cplx dl = p.b - p.a;
+    const cplx l = p.a + dl * p.t;
+    ASSERT_LT(std::norm(l), e.kgmag2);
+    cplx b0, b0p, g1, g2;
+    if (p.ihank == 0) {
+      bessel(l * p.rho, b0, b0p);
+      b0 = 2.0 * b0;
+      b0p = 2.0 * b0p;
+      g1 = std::sqrt(l * l - e.kg2);
+      g2 = std::sqrt(l * l - e.k02);
+      ASSERT_NE(g1.real(), 0.0);
+      ASSERT_NE(g2.real(), 0.0);
+    } else {
+      hankel(l * p.rho, b0, b0p);
+      const cplx d1 = l - e.kg, d2 = l - e.k0;
+      ASSERT_FALSE(d1.real() < 0.0 && d1.imag() >= 0.0);
+      ASSERT_FALSE(d2.real() < 0.0 && d2.imag() >= 0.0);
+      g1 = std::sqrt(l + e.kg) * std::sqrt(d1);
+      g2 = std::sqrt(l + e.k0) * std::sqrt(d2);
+    }
+    const cplx dgam = g2 - g1;
+    const cplx den2 = e.krat * dgam / (g2 * (e.k02 * g1 + e.kg2 * g2));
+    const cplx den1 = 1.0 / (g1 + g2) - e.krat / g2;
+    cplx com = l * dl * std::exp(-g2 * p.z);
+    cplx want[nint];
+    want[5] = com * b0 * den1 / e.kg;
+    com = com * den2;
+    const cplx bpr = b0p / p.rho;
+    want[0] = -com * l * (bpr + l * b0);
+    want[3] = com * l * bpr;
+    want[1] = com * (g2 * g2) * b0;
+    want[2] = -p.rho * g2 * want[3];
+    want[4] = com * b0;
+    for (int k = 0; k < nint; ++k)
+      EXPECT_EQ(got[k], want[k]) << std::setprecision(17) << "form " << p.ihank << " at lambda "
+                                 << l << ", integrand " << k + 1 << " off by " << got[k] - want[k];
+  }
+}
+
+// A field of 1PE12.5 as the warnings print it (two-digit exponents here).
+std::string e12(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%12.5E", v);
+  return b;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::size_t a = 0;
+  for (std::size_t b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    v.push_back(text.substr(a, b - a));
+  return v;
+}
+
+// A horizontal piece at Im lambda = 0.5 from 0.5 k0 to 1.5 k0 crosses the
+// cut of gamma2 that the Hankel form places on Re lambda = k0 (the root is
+// negated to its left): the integrands jump at t = 1/2. The step ending
+// there, [1/2 - 2^-17, 1/2] at the finest 131072 steps, never passes; it is
+// accepted with the warning on standard output: the contour point at the
+// start of the step, then u, dz, cpa, cpb, then g1..g5 of each integrand,
+// the samples at u, u + dz/4, u + dz/2, u + 3dz/4, u + dz.
+TEST(Rom1, StepSizeLimitedWarning) {
+  use_ground(g_dry);
+  Evlcom& e = evlcom;
+  e.ihank = 1;
+  e.rhopt = 0.3;
+  e.zsum = 0.1;
+  const cplx a(0.5 * k0, 0.5), b(1.5 * k0, 0.5);
+  cntour.cpa = a;
+  cntour.cpb = b;
+  cplx r[nint];
+  ::testing::internal::CaptureStdout();
+  rom1(nint, r, 2);
+  std::fflush(stdout);
+  const std::vector<std::string> got = lines_of(::testing::internal::GetCapturedStdout());
+
+  const double dz = 1.0 / 131072.0, u = 0.5 - dz;
+  const cplx lam = a + (b - a) * u;
+  std::vector<std::string> want = {
+      " ROM1 -- STEP SIZE LIMITED AT LAMBDA =" + e12(lam.real()) + e12(lam.imag()),
+      " " + e12(u) + e12(dz) + e12(a.real()) + e12(a.imag()) + e12(b.real()) + e12(b.imag())};
+  cplx g[5][nint];
+  for (int s = 0; s < 5; ++s) saoa(u + dz * 0.25 * s, g[s]);
+  for (int k = 0; k < nint; ++k) {
+    std::string l = " ";
+    for (int s = 0; s < 5; ++s) l += e12(g[s][k].real()) + e12(g[s][k].imag());
+    want.push_back(l);
+  }
+  EXPECT_EQ(got, want);
+}
+
+// Once per call: a piece at Im lambda = 3 from 0.5 k0 to 3 k0 also crosses
+// the cut of gamma1 above kg (Im kg = 2.8 for this ground), and still one
+// warning of eight lines is written.
+TEST(Rom1, WarnsOncePerCall) {
+  use_ground(g_dry);
+  evlcom.ihank = 1;
+  evlcom.rhopt = 0.3;
+  evlcom.zsum = 0.1;
+  ASSERT_LT(evlcom.kg.imag(), 3.0);
+  ASSERT_LT(evlcom.kg.real(), 3.0 * k0);
+  cntour.cpa = cplx(0.5 * k0, 3.0);
+  cntour.cpb = cplx(3.0 * k0, 3.0);
+  cplx r[nint];
+  ::testing::internal::CaptureStdout();
+  rom1(nint, r, 2);
+  std::fflush(stdout);
+  const std::vector<std::string> got = lines_of(::testing::internal::GetCapturedStdout());
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_EQ(got[0].substr(0, 38), " ROM1 -- STEP SIZE LIMITED AT LAMBDA =");
+}
+
+// A ray straight down from 0.5 k0 - 0.5j in the Hankel form: H0(lambda rho)
+// grows as exp(rho |Im lambda|) and the partial sums do not settle within
+// 20 interval pairs. The warning on standard output, then one line per
+// integral with q1 and q2 of the last column, whose mean is returned (to
+// the 6 printed digits: 1e-5 of the larger of the two).
+TEST(Gshank, NoConvergenceWarning) {
+  use_ground(g_dry);
+  evlcom.ihank = 1;
+  evlcom.rhopt = 0.3;
+  evlcom.zsum = 0.1;
+  const cplx base[nint] = {};
+  cplx r[nint];
+  ::testing::internal::CaptureStdout();
+  gshank(cplx(0.5 * k0, -0.5), cplx(0.0, -0.5), r, nint, base, 0, 0.0, 0.0);
+  std::fflush(stdout);
+  const std::vector<std::string> got = lines_of(::testing::internal::GetCapturedStdout());
+  ASSERT_EQ(got.size(), 1u + nint);
+  EXPECT_EQ(got[0], " **** NO CONVERGENCE IN SUBROUTINE GSHANK ****");
+  for (int k = 0; k < nint; ++k) {
+    ASSERT_EQ(got[k + 1].size(), 1u + 4 * 12) << got[k + 1];
+    EXPECT_EQ(got[k + 1][0], ' ');
+    double q[4];
+    for (int f = 0; f < 4; ++f) q[f] = std::stod(got[k + 1].substr(1 + 12 * f, 12));
+    const double size = std::fmax(std::hypot(q[0], q[1]), std::hypot(q[2], q[3]));
+    EXPECT_NEAR(r[k].real(), 0.5 * (q[0] + q[2]), 1e-5 * size) << got[k + 1];
+    EXPECT_NEAR(r[k].imag(), 0.5 * (q[1] + q[3]), 1e-5 * size) << got[k + 1];
   }
 }
 

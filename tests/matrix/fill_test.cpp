@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "ground/sommerfeld_grid.h"
 #include "matrix/fill_fixture.h"
 
 namespace orv {
@@ -99,6 +100,34 @@ INSTANTIATE_TEST_SUITE_P(
                       // equation of the first patch.
                       FillCase{"TileStartsInsideAPatch", true, 22, false, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Over the Sommerfeld ground the grid interpolation keeps its last block,
+// so values at the grid boundaries depend on the order of the field
+// evaluations: the fill keeps the plain order there (one tile per block),
+// and the two agree bit for bit. The structure spans four tiles of the
+// free-space fill.
+TEST(Fill, OverSommerfeldGroundKeepsThePlainOrder) {
+  build_mixed(false, 40);
+  const cplx eps(10.0, -0.5996);
+  gnd.ignd = 2;
+  gnd.igtyp = 2;
+  gnd.zsurf = 1.0 / std::sqrt(eps);
+  gnd.frefl = (eps - 1.0) / (eps + 1.0);
+  gwav.ugw = gnd.zsurf;
+  gwav.ugw2 = gnd.zsurf * gnd.zsurf;
+  pildu(299.8, 10.0, 0.01);
+  const int neq = data.nseg;
+  fblock(neq, neq, std::int64_t(neq) * neq, 0, 0);
+  std::vector<cplx> ref(std::int64_t(neq) * neq + 1);
+  reference_cmset(neq, ref.data(), 1.0, 0);
+  cplx* cm = cmat_of(std::int64_t(neq) * neq);
+  cmset(neq, cm, 1.0, 0);
+  int differ = 0;
+  for (std::int64_t e = 1; e <= std::int64_t(neq) * neq; ++e) differ += cm[e] != ref[e];
+  EXPECT_EQ(differ, 0) << "of " << std::int64_t(neq) * neq << " elements";
+  gnd.igtyp = 0;
+  gnd.ignd = 1;
+}
 
 // The junction term of a wire ending on a patch is added once per
 // observation segment, not once per sub-patch: the four sub-patches as

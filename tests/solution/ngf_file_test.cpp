@@ -281,47 +281,6 @@ TEST(NgfRefusal, RandomBytesAreRefusedByTheirFirstRecordLength) {
       << r.report;
 }
 
-// A file over the Sommerfeld ground (record 1: ignd 2, igtyp 2, and its
-// record 14 of grids) cannot be continued until the fill interpolates in the
-// grids, as a GN card with I1 = 2 cannot be run: it is refused, not solved
-// without the ground's correction.
-TEST(NgfRefusal, AFileOverTheSommerfeldGroundIsRefusedWhileThatGroundIsNotAvailable) {
-  RunDir dir;
-  ASSERT_EQ(dir.run(two_dipoles_wg).status, 0);
-  std::vector<Bytes> recs;
-  ASSERT_TRUE(split_records(slurp(dir.file("NGF2D.ORV")), recs));
-  const std::int32_t two = 2;
-  std::memcpy(&recs[0][36], &two, 4);  // ignd
-  std::memcpy(&recs[0][40], &two, 4);  // igtyp
-  const double ground[2] = {10.0, 0.01};  // epr, sig
-  std::memcpy(&recs[0][48], ground, sizeof ground);
-  // Record 14: grids and grdeps zero, steps and starts, nrg, nthg.
-  Bytes grid(17224, '\0');
-  const double steps[12] = {0.02, 0.05, 0.1, 0.17, 0.087, 0.17, 0, 0.2, 0.2, 0, 0, 0.35};
-  std::memcpy(&grid[17104], steps, sizeof steps);
-  const std::int32_t counts[6] = {11, 17, 9, 10, 5, 8};
-  std::memcpy(&grid[17200], counts, sizeof counts);
-  // After record 13, the plan (the only record of 32 bytes).
-  std::size_t k13 = 1;
-  while (k13 < recs.size() && recs[k13].size() != 32) ++k13;
-  ASSERT_LT(k13, recs.size());
-  recs.insert(recs.begin() + std::ptrdiff_t(k13 + 1), grid);
-  Bytes f;
-  for (const Bytes& r : recs) {
-    const std::int32_t len = std::int32_t(r.size());
-    f.append(reinterpret_cast<const char*>(&len), 4).append(r).append(
-        reinterpret_cast<const char*>(&len), 4);
-  }
-  write_bytes(dir.file("NGF2D.ORV"), f);
-  const auto r = dir.run("CM read\nCE\nGF 0\n" + gw(3, 7, 0.6, 0, -0.2, 0.6, 0, 0.2, 0.001) +
-                         "GE 0\nEX 0 1 6 0 1\nXQ\nEN\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(has(r.report,
-                  " ERROR - NUMERICAL GREEN'S FUNCTION FILE REFUSED: NGF2D.ORV\n"
-                  " ITS GROUND IS THE SOMMERFELD SOLUTION, WHICH IS NOT AVAILABLE YET\n"))
-      << tail_of(r.report);
-}
-
 TEST(NgfRefusal, AFileWithAForeignCountIsRefusedBeforeItsArraysAreRead) {
   RunDir dir;
   ASSERT_EQ(dir.run(two_dipoles_wg).status, 0);

@@ -189,4 +189,18 @@ inline std::vector<std::string> rows_after(const std::string& report, const std:
   return out;
 }
 
+// The input impedance of the first row under ANTENNA INPUT PARAMETERS:
+// "(2(1X,I5),1P,9E12.5)", so Re Z and Im Z are the 5th and 6th E fields.
+inline std::complex<double> input_impedance(const std::string& report) {
+  const auto lines = lines_of(report);
+  for (size_t k = 0; k + 4 < lines.size(); ++k) {
+    if (lines[k].find("- - - ANTENNA INPUT PARAMETERS - - -") == std::string::npos) continue;
+    const std::string& row = lines[k + 4];
+    auto field = [&row](int i) { return std::atof(row.substr(12 + 12 * i, 12).c_str()); };
+    return {field(4), field(5)};
+  }
+  ADD_FAILURE() << "no ANTENNA INPUT PARAMETERS table";
+  return {};
+}
+
 }  // namespace orv::testing_support

@@ -1,0 +1,228 @@
+// Sommerfeld ground correction of a current element and its integral along
+// the source.
+//
+// The grids hold, per component, the Sommerfeld field of a unit element
+// times -j 4.77147 R exp(j k R) (R from the image point); the grid method
+// undoes that with exp(-j k R)/R. The radial and azimuthal directions are
+// taken about the vertical through the source point; cph and sph are the
+// cosine and sine of the angle from the source's horizontal direction to
+// the horizontal offset of the observation point.
+#include "ground/sommerfeld_field.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "common/blocks.h"
+#include "common/convergence.h"
+#include "common/report.h"
+#include "ground/grid_interpolation.h"
+#include "ground/ground_wave.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double tp = 6.283185308;        // k, per wavelength
+constexpr double pi = 3.141592654;
+constexpr double half_pi = 1.570796327;   // elevation of a point straight above
+const double gwcon = double(4.77134f);    // 4.7713398933410645
+
+// sin(2 pi t) and cos(2 pi t) of the recent positions t along a source: the
+// integration along one source visits the same few positions for every
+// observation point, so a small table keyed on the exact value of t spares
+// most of the evaluations (and returns the very same values).
+struct TermFactors {
+  static constexpr int size = 32;
+  double t[size], s[size], c[size];
+  TermFactors() {
+    for (int k = 0; k < size; ++k) t[k] = std::numeric_limits<double>::quiet_NaN();
+  }
+  void get(double tt, double& sn, double& cs) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &tt, sizeof bits);
+    const int k = int((bits * 0x9E3779B97F4A7C15ull) >> 59);
+    if (!(t[k] == tt)) {
+      t[k] = tt;
+      s[k] = std::sin(tp * tt);
+      c[k] = std::cos(tp * tt);
+    }
+    sn = s[k];
+    cs = c[k];
+  }
+};
+TermFactors term_factors;
+
+}  // namespace
+
+void sflds(double t, cplx* e) {
+  const double xt = dataj.xcj + t * dataj.dxj;
+  const double yt = dataj.ycj + t * dataj.dyj;
+  const double zt = dataj.zcj + t * dataj.dzj;
+  const double rhx0 = incom.xobs - xt;
+  const double rhy0 = incom.yobs - yt;
+  const double rho = std::sqrt(rhx0 * rhx0 + rhy0 * rhy0);
+  double rhx, rhy;
+  if (rho == 0.0) {
+    rhx = 1.0;
+    rhy = 0.0;
+  } else {
+    rhx = rhx0 / rho;
+    rhy = rhy0 / rho;
+  }
+  const double phx = -rhy;
+  const double phy = rhx;
+  double cph = rhx * incom.hdirx + rhy * incom.hdiry;
+  if (std::fabs(cph) < 1.0e-10) cph = 0.0;
+  double sph = rhy * incom.hdirx - rhx * incom.hdiry;
+  if (std::fabs(sph) < 1.0e-10) sph = 0.0;
+  gwav.zimg = zt + incom.zobs;
+  gwav.rimg = std::sqrt(rho * rho + gwav.zimg * gwav.zimg);
+  const double rk = tp * gwav.rimg;
+  gwav.cimg = cplx(std::cos(rk), -std::sin(rk));
+  const double hdir = incom.hdir;
+
+  if (incom.igmode != 2) {
+    const double thet = rho < 1.0e-12 ? half_pi : std::atan(gwav.zimg / rho);
+    cplx erv, ezv, erh, eph;
+    intrp(gwav.rimg, thet, erv, ezv, erh, eph);
+    gwav.cimg /= gwav.rimg;
+    const cplx f = gwav.cimg;
+    const cplx er = (hdir * cph * erh + dataj.dzj * erv) * f;
+    const cplx ez = (dataj.dzj * ezv - hdir * cph * erv) * f;
+    const cplx ep = hdir * sph * eph * f;
+    e[1] = er * rhx + ep * phx;
+    e[2] = er * rhy + ep * phy;
+    e[3] = ez;
+    double s, c;
+    term_factors.get(t, s, c);
+    for (int k = 1; k <= 3; ++k) {
+      e[k + 3] = s * e[k];
+      e[k + 6] = c * e[k];
+    }
+    return;
+  }
+
+  // Ground wave by the image path alone, less the field of the image that
+  // the image pass of efld has already taken off (quasi-static terms of a
+  // current element of strength frefl at the image point).
+  gwav.zdir = 1.0;
+  gwav.rdir = 1.0;
+  gwav.cdir = 0.0;
+  cplx erv, ezv, erh, ezh, eph;
+  gwave(erv, ezv, erh, ezh, eph);
+  const double rimg = gwav.rimg;
+  const double zimg = gwav.zimg;
+  const double rimg2 = rimg * rimg;
+  const cplx con = cplx(0.0, -gwcon) * gnd.frefl * gwav.cimg / (rimg * rimg2);
+  const cplx er = 2.0 * con * cplx(1.0, rk);
+  const cplx et = con * cplx(1.0 - rk * rk, rk);
+  const cplx hrv = (et + er) * rho * zimg / rimg2;
+  const cplx hzv = (er * (zimg * zimg) - et * (rho * rho)) / rimg2;
+  const cplx hrh = (er * (rho * rho) - et * (zimg * zimg)) / rimg2;
+  const cplx erv1 = (erv - hrv) * dataj.dzj;
+  const cplx ezv1 = (ezv - hzv) * dataj.dzj;
+  const cplx ezh1 = (ezh + hrv) * hdir * cph;
+  const cplx eph1 = (eph + et) * hdir * sph;
+  const cplx erh1 = (erh + hrh) * hdir * cph + erv1;
+  const double sj = dataj.sj;
+  e[1] = sj * (erh1 * rhx + eph1 * phx);
+  e[2] = sj * (erh1 * rhy + eph1 * phy);
+  e[3] = sj * (ezh1 + ezv1);
+  const double sinc = std::sin(pi * sj) / (pi * sj);
+  for (int k = 1; k <= 3; ++k) {
+    e[k + 3] = 0.0;
+    e[k + 6] = e[k] * sinc;
+  }
+}
+
+void rom2(double a, double b, cplx* sum, double dmin) {
+  constexpr int nm = 65536;   // largest step count over the interval
+  constexpr int nts = 4;      // easy steps before the step may grow
+  constexpr int nx = 1;       // first step count
+  constexpr int n = 9;        // components
+  constexpr double rx = 1.0e-4;
+  // Samples and Romberg levels of the nine components (static: set before
+  // every use, and not cleared on every call).
+  static cplx g1[n + 1], g2[n + 1], g3[n + 1], g4[n + 1], g5[n + 1];
+  static cplx t00[n + 1], t01[n + 1], t10[n + 1], t02[n + 1], t11[n + 1], t20[n + 1];
+
+  const double s = b - a;
+  if (s < 0.0) {
+    report("(30H ERROR - B LESS THAN A IN ROM2)");
+    stop_run();
+  }
+  const double ep = s / (1.0e4 * nm);
+  // Relative difference of the norms of the first three components.
+  auto differ = [dmin](const cplx* p, const cplx* q) {
+    double m1 = 0.0, m2 = 0.0;
+    for (int i = 1; i <= 3; ++i) {
+      m1 += std::norm(p[i]);
+      m2 += std::norm(q[i]);
+    }
+    double dr, di;
+    test(std::sqrt(m1), std::sqrt(m2), dr, 0.0, 0.0, di, dmin);
+    return dr;
+  };
+  double z = a;
+  for (int i = 1; i <= n; ++i) sum[i] = 0.0;
+  int ns = nx;
+  int nt = 0;
+  sflds(z, g1);
+  for (;;) {
+    double dz = s / ns;
+    if (z + dz > b) {
+      dz = b - z;
+      if (dz <= ep) return;
+    }
+    double dzot = dz * 0.5;
+    sflds(z + dzot, g3);
+    sflds(z + dz, g5);
+    for (;;) {
+      for (int i = 1; i <= n; ++i) {
+        t00[i] = (g1[i] + g5[i]) * dzot;
+        t01[i] = (t00[i] + dz * g3[i]) * 0.5;
+        t10[i] = (4.0 * t01[i] - t00[i]) / 3.0;
+      }
+      if (differ(t01, t10) <= rx) {
+        for (int i = 1; i <= n; ++i) sum[i] += t10[i];
+        nt += 2;
+        break;
+      }
+      sflds(z + dz * 0.25, g2);
+      sflds(z + dz * 0.75, g4);
+      for (int i = 1; i <= n; ++i) {
+        t02[i] = (t01[i] + dzot * (g2[i] + g4[i])) * 0.5;
+        t11[i] = (4.0 * t02[i] - t01[i]) / 3.0;
+        t20[i] = (16.0 * t11[i] - t10[i]) / 15.0;
+      }
+      if (differ(t11, t20) > rx) {
+        nt = 0;
+        if (ns < nm) {
+          ns *= 2;
+          dz = s / ns;
+          dzot = dz * 0.5;
+          for (int i = 1; i <= n; ++i) {
+            g5[i] = g3[i];
+            g3[i] = g2[i];
+          }
+          continue;
+        }
+        report("(33H ROM2 -- STEP SIZE LIMITED AT Z =,1P,E12.5)", {z});
+      }
+      for (int i = 1; i <= n; ++i) sum[i] += t20[i];
+      nt += 1;
+      break;
+    }
+    z += dz;
+    if (z > b - ep) return;
+    for (int i = 1; i <= n; ++i) g1[i] = g5[i];
+    if (nt >= nts && ns > nx) {
+      ns /= 2;
+      nt = 1;
+    }
+  }
+}
+
+}  // namespace orv
