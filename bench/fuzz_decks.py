@@ -9,7 +9,11 @@ PROGRAM is best a sanitiser build, e.g.
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
 The base decks are examples/*.deck and tests/*/decks/* (or the glob in
-$BASES); JOBS (4) runs in parallel, TMO (10) seconds each. Every flagged deck
+$BASES; bench/fuzz_bases/*.deck are bases for the Sommerfeld ground swept
+over frequency, near fields and finite-range fields at odd points, a
+stored numerical Green's function written and continued, and coupling
+lists in odd orders:
+  BASES='bench/fuzz_bases/*.deck' python3 bench/fuzz_decks.py ...); JOBS (4) runs in parallel, TMO (10) seconds each. Every flagged deck
 is kept in OUTDIR with a .info file (flags, stderr, report tail). Timeouts of
 decks that ask for huge counts are flagged "timeout-big": long legitimate
 computations, usually.
