@@ -113,10 +113,12 @@ void gwave(cplx& erv, cplx& ezv, cplx& erh, cplx& ezh, cplx& eph) {
   const cplx rv = (spp - u * t2) / (spp + u * t2);
   const cplx omr = 1.0 - rv;
   const cplx w = 4.0 * p1 / (omr * omr);
-  const cplx f = fbar(w);
   const cplx q1 = rk2 * t1 / (2.0 * u2 * cpp2);
   const cplx rh = (t2 - u * spp) / (t2 + u * spp);
   const cplx v = 4.0 * q1 / ((1.0 + rh) * (1.0 + rh));
+  // Both numerical distances first: their divisions are independent of
+  // the attenuation function and can proceed while it is evaluated.
+  const cplx f = fbar(w);
   const cplx g = fbar(v);
   const cplx xr1 = gwav.cdir / gwav.rdir;
   const cplx xr2 = gwav.cimg / gwav.rimg;

@@ -68,59 +68,107 @@ struct SegmentSinc {
 };
 SegmentSinc segment_sinc;
 
-}  // namespace
+// Geometry of the source point at t and the observation point: the
+// horizontal offset rho with its unit vectors, cph and sph, the image path's
+// height sum and length, k times that length.
+struct PointGeometry {
+  double rho, rhx, rhy, phx, phy, cph, sph, zimg, rimg, rk;
+};
 
-void sflds(double t, cplx* e) {
+inline PointGeometry point_geometry(double t) {
+  PointGeometry g;
   const double xt = dataj.xcj + t * dataj.dxj;
   const double yt = dataj.ycj + t * dataj.dyj;
   const double zt = dataj.zcj + t * dataj.dzj;
   const double rhx0 = incom.xobs - xt;
   const double rhy0 = incom.yobs - yt;
-  const double rho = std::sqrt(rhx0 * rhx0 + rhy0 * rhy0);
-  double rhx, rhy;
-  if (rho == 0.0) {
-    rhx = 1.0;
-    rhy = 0.0;
+  g.rho = std::sqrt(rhx0 * rhx0 + rhy0 * rhy0);
+  if (g.rho == 0.0) {
+    g.rhx = 1.0;
+    g.rhy = 0.0;
   } else {
-    rhx = rhx0 / rho;
-    rhy = rhy0 / rho;
+    g.rhx = rhx0 / g.rho;
+    g.rhy = rhy0 / g.rho;
   }
-  const double phx = -rhy;
-  const double phy = rhx;
-  double cph = rhx * incom.hdirx + rhy * incom.hdiry;
-  if (std::fabs(cph) < 1.0e-10) cph = 0.0;
-  double sph = rhy * incom.hdirx - rhx * incom.hdiry;
-  if (std::fabs(sph) < 1.0e-10) sph = 0.0;
-  gwav.zimg = zt + incom.zobs;
-  gwav.rimg = std::sqrt(rho * rho + gwav.zimg * gwav.zimg);
-  const double rk = tp * gwav.rimg;
+  g.phx = -g.rhy;
+  g.phy = g.rhx;
+  g.cph = g.rhx * incom.hdirx + g.rhy * incom.hdiry;
+  if (std::fabs(g.cph) < 1.0e-10) g.cph = 0.0;
+  g.sph = g.rhy * incom.hdirx - g.rhx * incom.hdiry;
+  if (std::fabs(g.sph) < 1.0e-10) g.sph = 0.0;
+  g.zimg = zt + incom.zobs;
+  g.rimg = std::sqrt(g.rho * g.rho + g.zimg * g.zimg);
+  g.rk = tp * g.rimg;
+  return g;
+}
+
+// Elevation of the observation point seen from the image point.
+inline double elevation(const PointGeometry& g) {
+  return g.rho < 1.0e-12 ? half_pi : std::atan(g.zimg / g.rho);
+}
+
+// Grid method, once the interpolated components are known: the nine values
+// at t from f = cimg/rimg.
+inline void grid_terms(double t, const PointGeometry& g, cplx f, cplx erv, cplx ezv, cplx erh,
+                       cplx eph, cplx* e) {
+  const double hdir = incom.hdir;
+  const cplx er = (hdir * g.cph * erh + dataj.dzj * erv) * f;
+  const cplx ez = (dataj.dzj * ezv - hdir * g.cph * erv) * f;
+  const cplx ep = hdir * g.sph * eph * f;
+  // The three constant-term values stay in registers for the sine and
+  // cosine terms (no reload of what was just stored).
+  const cplx e1 = er * g.rhx + ep * g.phx;
+  const cplx e2 = er * g.rhy + ep * g.phy;
+  double s, c;
+  term_factors.get(t, s, c);
+  e[1] = e1;
+  e[2] = e2;
+  e[3] = ez;
+  e[4] = s * e1;
+  e[5] = s * e2;
+  e[6] = s * ez;
+  e[7] = c * e1;
+  e[8] = c * e2;
+  e[9] = c * ez;
+}
+
+// sflds at ta and then at tb by the grid method (incom.igmode = 1): the
+// same values, the same interpolations in the same order and the same
+// final gwav as two calls, with the two points' independent arithmetic
+// side by side.
+void sflds_grid_pair(double ta, cplx* ea, double tb, cplx* eb) {
+  const PointGeometry ga = point_geometry(ta);
+  const PointGeometry gb = point_geometry(tb);
+  const double tha = elevation(ga);
+  const double thb = elevation(gb);
+  const cplx ca = cplx(std::cos(ga.rk), -std::sin(ga.rk)) / ga.rimg;
+  const cplx cb = cplx(std::cos(gb.rk), -std::sin(gb.rk)) / gb.rimg;
+  cplx va[4], vb[4];
+  intrp(ga.rimg, tha, va[0], va[1], va[2], va[3]);
+  intrp(gb.rimg, thb, vb[0], vb[1], vb[2], vb[3]);
+  grid_terms(ta, ga, ca, va[0], va[1], va[2], va[3], ea);
+  grid_terms(tb, gb, cb, vb[0], vb[1], vb[2], vb[3], eb);
+  gwav.zimg = gb.zimg;
+  gwav.rimg = gb.rimg;
+  gwav.cimg = cb;
+}
+
+}  // namespace
+
+void sflds(double t, cplx* e) {
+  const PointGeometry g = point_geometry(t);
+  const double rho = g.rho, rhx = g.rhx, rhy = g.rhy, phx = g.phx, phy = g.phy;
+  const double cph = g.cph, sph = g.sph, rk = g.rk;
+  gwav.zimg = g.zimg;
+  gwav.rimg = g.rimg;
   gwav.cimg = cplx(std::cos(rk), -std::sin(rk));
   const double hdir = incom.hdir;
 
   if (incom.igmode != 2) {
-    const double thet = rho < 1.0e-12 ? half_pi : std::atan(gwav.zimg / rho);
     cplx erv, ezv, erh, eph;
-    intrp(gwav.rimg, thet, erv, ezv, erh, eph);
+    intrp(gwav.rimg, elevation(g), erv, ezv, erh, eph);
     gwav.cimg /= gwav.rimg;
-    const cplx f = gwav.cimg;
-    const cplx er = (hdir * cph * erh + dataj.dzj * erv) * f;
-    const cplx ez = (dataj.dzj * ezv - hdir * cph * erv) * f;
-    const cplx ep = hdir * sph * eph * f;
-    // The three constant-term values stay in registers for the sine and
-    // cosine terms (no reload of what was just stored).
-    const cplx e1 = er * rhx + ep * phx;
-    const cplx e2 = er * rhy + ep * phy;
-    double s, c;
-    term_factors.get(t, s, c);
-    e[1] = e1;
-    e[2] = e2;
-    e[3] = ez;
-    e[4] = s * e1;
-    e[5] = s * e2;
-    e[6] = s * ez;
-    e[7] = c * e1;
-    e[8] = c * e2;
-    e[9] = c * ez;
+    grid_terms(t, g, gwav.cimg, erv, ezv, erh, eph, e);
     return;
   }
 
@@ -213,6 +261,7 @@ void rom2(double a, double b, cplx* sum, double dmin) {
       t20[i] = (16.0 * t11[i] - t10[i]) / 15.0;
     }
   };
+  const bool grid = incom.igmode != 2;
   double z = a;
   for (int i = 1; i <= n; ++i) sum[i] = 0.0;
   int ns = nx;
@@ -225,8 +274,12 @@ void rom2(double a, double b, cplx* sum, double dmin) {
       if (dz <= ep) return;
     }
     double dzot = dz * 0.5;
-    sflds(z + dzot, g3);
-    sflds(z + dz, g5);
+    if (grid) {
+      sflds_grid_pair(z + dzot, g3, z + dz, g5);
+    } else {
+      sflds(z + dzot, g3);
+      sflds(z + dz, g5);
+    }
     for (;;) {
       level1(dz, dzot, 0, nq);
       if (differ(t01, t10) <= rx) {
@@ -235,8 +288,12 @@ void rom2(double a, double b, cplx* sum, double dmin) {
         nt += 2;
         break;
       }
-      sflds(z + dz * 0.25, g2);
-      sflds(z + dz * 0.75, g4);
+      if (grid) {
+        sflds_grid_pair(z + dz * 0.25, g2, z + dz * 0.75, g4);
+      } else {
+        sflds(z + dz * 0.25, g2);
+        sflds(z + dz * 0.75, g4);
+      }
       level2(dzot, 0, nq);
       if (differ(t11, t20) > rx) {
         nt = 0;
