@@ -5,6 +5,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
@@ -233,6 +234,12 @@ bool rec_next_complete(int nunit) {
 
 void rec_read_or_fail(int nunit, void* buf, std::int64_t nbytes) {
   if (!rec_read(nunit, buf, nbytes)) fail_unit(nunit, "end of file", 0);
+}
+
+void rec_prefetch(int nunit, std::int64_t nbytes) {
+  const Unit& u = unit(nunit);
+  const std::int64_t len = std::min(nbytes + 8, u.size - u.pos);
+  if (len > 0) (void)::posix_fadvise(u.fd, u.pos, len, POSIX_FADV_WILLNEED);
 }
 
 void rec_rewind(int nunit) { unit(nunit).pos = 0; }

@@ -76,6 +76,12 @@ bool rec_peek_length(int nunit, std::int64_t& len);
 // True when the next record ends within the file (frame and contents).
 bool rec_next_complete(int nunit);
 
+// A hint, no transfer: asks the system to start bringing the next nbytes of
+// the file after the current position (the next record, nbytes its length)
+// into memory in the background, so that a read of it issued after some
+// computation does not wait for the disk. Changes nothing a read returns.
+void rec_prefetch(int nunit, std::int64_t nbytes);
+
 // Positions the unit at its first record.
 void rec_rewind(int nunit);
 // Steps back over the record before the current position; nothing at the

@@ -15,6 +15,7 @@
 #include "fields/coupling.h"
 #include "fields/near_fields.h"
 #include "fields/pattern.h"
+#include "ground/grid_interpolation.h"
 #include "ground/sommerfeld_grid.h"
 #include "matrix/fill.h"
 #include "matrix/ngf_fill.h"
@@ -225,7 +226,12 @@ void ground_setup() {
       // The grids (lengths in wavelengths) depend on epsilon alone: grids
       // already made for this epsilon (a request repeating this frequency,
       // or a lossless ground at another) are current and are kept.
-      if (ggrid.grdeps != req.epsc) pildu(save.fmhz, save.epr, save.sig);
+      // Kept grids count as made afresh: the interpolation starts from an
+      // empty cache, as after pildu.
+      if (ggrid.grdeps != req.epsc)
+        pildu(save.fmhz, save.epr, save.sig);
+      else
+        reset_interpolation_cache();
     }
     gnd.frefl = (req.epsc - 1.0) / (req.epsc + 1.0);
     if (std::abs((ggrid.grdeps - req.epsc) / req.epsc) >= 0.001) {

@@ -115,13 +115,16 @@ void ground_parameters() {
 void finite_range_fields() {
   report(fmt_mode1_head);
   const double rho = fpat.rdist / data.wlam;
+  // Over perfect ground zsurf keeps whatever an earlier finite ground of the
+  // structure set; the ratio 1 it starts with selects the space wave.
+  const cplx zsg = gnd.igtyp == 1 ? cplx(1.0) : gnd.zsurf;
   double phi = fpat.phst;
   for (int kph = 1; kph <= fpat.nphp; ++kph) {
     const double phr = ta * phi;
     double z = fpat.thst;
     for (int kth = 1; kth <= fpat.nthp; ++kth) {
       cplx eth, eph, erd;
-      gfld(rho, phr, z / data.wlam, eth, eph, erd, gnd.zsurf, gnd.ignd);
+      gfld(rho, phr, z / data.wlam, eth, eph, erd, zsg, gnd.ignd);
       std::vector<FItem>& it = line_items();
       it.emplace_back(fpat.rdist);
       it.emplace_back(phi);

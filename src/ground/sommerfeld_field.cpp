@@ -264,6 +264,9 @@ void rom2(double a, double b, cplx* sum, double dmin) {
   const bool grid = incom.igmode != 2;
   double z = a;
   for (int i = 1; i <= n; ++i) sum[i] = 0.0;
+  // An empty interval (a segment of length 0) has the integral 0; stepping
+  // over it would never advance the position.
+  if (!(s > 0.0)) return;
   int ns = nx;
   int nt = 0;
   sflds(z, g1);

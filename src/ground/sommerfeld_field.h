@@ -23,7 +23,7 @@ void sflds(double t, cplx* e);
 // components agrees between two levels within 1e-4 relative to
 // max(norm, dmin); the step halves down to (b - a)/65536, where a report
 // line says the step size was limited and the step is accepted anyway.
-// b < a writes an error line and stops the run.
+// b < a writes an error line and stops the run; b = a gives 0.
 void rom2(double a, double b, cplx* sum, double dmin);
 
 }  // namespace orv

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "common/blocks.h"
+#include "common/lapack.h"
 #include "common/report.h"
 #include "common/block_files.h"
-#include "solution/lu_kernels.h"
 #include "common/record_file.h"
 
 namespace orv {
@@ -26,21 +26,21 @@ double cpu_seconds() {
 
 // ---- Elimination of one block pair -----------------------------------------
 //
-// The elimination is left-looking: column r receives, in ascending order, the
-// steps of every earlier pivot j (interchange rows j and ix(j), then
-// x(i) = x(i) - L(i, j)*x(j) for i > j), and then its own pivot. The L columns
-// in the buffer are held as they were made: later interchanges are not applied
-// to them (lunscr does that once the factorisation is done).
+// Column r of the matrix receives the steps of every earlier pivot j
+// (interchange rows j and ix(j), then x(i) = x(i) - L(i, j)*x(j) for i > j),
+// then its own pivot: the largest |x(i)|^2 over rows i >= r, ties to the
+// later row. The L columns on the files are held as they were made: later
+// interchanges are not applied to them (lunscr does that once the
+// factorisation is done).
 //
-// To do the steps of many pivots over many columns as a blocked product, the
-// interchanges of a range of pivots pa..pb are applied to a target column
+// The steps of a range of pivots pa..pb over a range of columns are done
+// at once: the interchanges pa..pb are applied to the target columns X
 // first, and each L column j of the range is used with the interchanges
-// pa..pb after j applied to it (L'). An element at its final row then meets
-// exactly the operands and the order of the step-by-step elimination: a value
-// that is below row j at step j stays below it, and L'(final row, j) is the
-// L(j) it would have met. The L' form is made in place for the duration of one
-// lfactr call and undone before it returns, so the blocks written to the files
-// are as the step-by-step elimination leaves them.
+// after j through pb applied to it (the L' form, as an LU factorisation that
+// swaps whole rows holds it). Then rows pa..pb of X become
+// U = L'(pa..pb, pa..pb)^-1 X (unit lower triangle, ztrsm) and the rows below
+// pb take X = X - L'(pb+1..nr, pa..pb) U (zgemm). The L' form is made in
+// place for the duration of one lfactr call and undone before it returns.
 
 // The first elimination step of the current facio call whose pivot was zero
 // or not finite, with its mode (0 when none): such a column has no valid
@@ -70,9 +70,19 @@ inline void swap_backward(cplx* x, const int* ixk, int pa, int pb) {
   for (int p = pb; p >= pa; --p) std::swap(x[p], x[ixk[p]]);
 }
 
-constexpr int tri_chunk = 128;  // pivots per step of the blocked update
-constexpr int panel_width = 128; // columns factored between updates of the rest
-constexpr int base_width = 8;   // columns factored one by one
+// x(i) = x(i) - a(i)*u for i = 0..n-1.
+inline void sub_scaled(std::int64_t n, cplx u, const cplx* a, cplx* x) {
+  const double ur = u.real(), ui = u.imag();
+  const double* ad = reinterpret_cast<const double*>(a);
+  double* xd = reinterpret_cast<double*>(x);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double ar = ad[2 * i], ai = ad[2 * i + 1];
+    xd[2 * i] -= ar * ur - ai * ui;
+    xd[2 * i + 1] -= ai * ur + ar * ui;
+  }
+}
+
+constexpr int base_width = 8;  // columns factored one by one
 
 // Target buffer columns ca..cb, already through the steps of pivots below pa,
 // receive the steps of pivots pa..pb, whose L columns are in the buffer in
@@ -80,19 +90,13 @@ constexpr int base_width = 8;   // columns factored one by one
 void update_columns(const Pair& b, int ca, int cb, int pa, int pb) {
   if (ca > cb || pa > pb) return;
   for (int c = ca; c <= cb; ++c) swap_forward(b.col(c), b.ixk, pa, pb);
-  for (int ka = pa; ka <= pb; ka += tri_chunk) {
-    const int kb = std::min(pb, ka + tri_chunk - 1);
-    // Rows ka..kb: forward substitution with the unit lower triangle.
-    for (int c = ca; c <= cb; ++c) {
-      cplx* x = b.col(c);
-      for (int j = ka; j < kb; ++j) csub_axpy(kb - j, x[j], &b.col(b.bc(j))[j + 1], &x[j + 1]);
-    }
-    // Rows below kb: x(i, c) -= sum over j = ka..kb of L'(i, j)*x(j, c).
-    const std::int64_t m = b.nr - kb;
-    if (m > 0)
-      cgemm_sub_ordered(m, cb - ca + 1, kb - ka + 1, &b.col(b.bc(ka))[kb + 1], b.nr,
-                        &b.col(ca)[ka], b.nr, &b.col(ca)[kb + 1], b.nr);
-  }
+  const int k = pb - pa + 1, n = cb - ca + 1, ld = int(b.nr), below = int(b.nr) - pb;
+  const cplx one = 1.0, minus_one = -1.0;
+  const cplx* l = &b.col(b.bc(pa))[pa];  // L'(pa, pa)
+  cplx* x = &b.col(ca)[pa];              // X(pa, ca)
+  ztrsm_("L", "L", "N", "U", &k, &n, &one, l, &ld, x, &ld, 1, 1, 1, 1);
+  if (below > 0)
+    zgemm_("N", "N", &below, &n, &k, &minus_one, l + k, &ld, x, &ld, &one, x + k, &ld, 1, 1);
 }
 
 // Columns c..ce one by one; each is already through the steps of pivots below
@@ -103,7 +107,7 @@ void factor_base(const Pair& b, int c, int ce) {
     const int gr = b.g(r);
     swap_forward(x, b.ixk, b.g(c), gr - 1);
     for (int j = b.g(c); j < gr; ++j)
-      csub_axpy(b.nr - j, x[j], &b.col(b.bc(j))[j + 1], &x[j + 1]);
+      sub_scaled(b.nr - j, x[j], &b.col(b.bc(j))[j + 1], &x[j + 1]);
     // Pivot: the largest |x(i)|^2 over rows gr..nr, ties to the later row.
     double dmax = x[gr].real() * x[gr].real() + x[gr].imag() * x[gr].imag();
     int piv = gr;
@@ -149,25 +153,20 @@ void factor_columns(const Pair& b, int c, int ce) {
   for (int q = c; q <= cm; ++q) swap_forward(b.col(q), b.ixk, b.g(cm + 1), b.g(ce));
 }
 
-// Buffer columns r1..r2 factored (all earlier L columns of the buffer in
-// the L' form through the pivot before r1), in panels: each panel receives the
-// steps of every earlier pivot as a blocked update, then is factored; the
-// earlier columns then take the panel's interchanges. Returns the pivot the
-// L' form reaches.
-int factor_range(const Pair& b, int r1, int r2) {
-  for (int c = r1; c <= r2; c += panel_width) {
-    const int ce = std::min(r2, c + panel_width - 1);
-    update_columns(b, c, ce, b.j1, b.g(c) - 1);
-    factor_columns(b, c, ce);
-    for (int q = 1; q < c; ++q) swap_forward(b.col(q), b.ixk, b.g(c), b.g(ce));
-  }
-  return b.g(r2);
+// L columns qa..qb as made to the L' form through pivot last (each takes
+// the interchanges after its own pivot through last), and back.
+void to_lprime(const Pair& b, int qa, int qb, int last) {
+  for (int q = qa; q <= qb; ++q) swap_forward(b.col(q), b.ixk, b.g(q) + 1, last);
+}
+void undo_lprime(const Pair& b, int qa, int qb, int last) {
+  for (int q = qa; q <= qb; ++q) swap_backward(b.col(q), b.ixk, b.g(q) + 1, last);
 }
 
-// Back to the L columns as made: columns 1..lcols-1 undo the interchanges
-// after their own pivot through last.
-void undo_lprime(const Pair& b, int lcols, int last) {
-  for (int q = 1; q < lcols; ++q) swap_backward(b.col(q), b.ixk, b.g(q) + 1, last);
+// Columns 1..w of the buffer factored on their own (all earlier steps done),
+// the L columns left as made.
+void factor_alone(const Pair& b, int w) {
+  factor_columns(b, 1, w);
+  undo_lprime(b, 1, w - 1, b.g(w));
 }
 
 }  // namespace
@@ -178,19 +177,22 @@ void lfactr(cplx* cm, int nrow, int ixblk1, int ixblk2, int* ixk) {
   const bool l1 = ixblk1 == 1 && ixblk2 == 2;  // first pair: both blocks factored
   const bool l2 = ixblk2 == ixblk1 + 1;        // the second block is the next diagonal one
   const bool l3 = ixblk2 == nbsub;             // the second block is the last
-  const int r1 = l1 ? 1 : ncsub + 1;
   const int r2 = l3 ? ncsub + nlsub : 2 * ncsub;
   Pair b{cm, nrow, l1 ? 1 : (ixblk1 - 1) * ncsub + 1, ixk};
 
-  if (!l1) {
-    // The finished first block, in the L' form through its last pivot.
-    for (int q = 1; q < ncsub; ++q) swap_forward(b.col(q), ixk, b.g(q) + 1, b.g(ncsub));
+  if (l1) {
+    factor_alone(b, r2);
+    return;
   }
-  if (!l1 && !l2) {
-    update_columns(b, r1, r2, b.j1, b.g(ncsub));
-    undo_lprime(b, ncsub, b.g(ncsub));
-  } else {
-    undo_lprime(b, r2, factor_range(b, r1, r2));
+  // The first block is final: the second takes all of its steps at once.
+  const int last = b.g(ncsub);
+  to_lprime(b, 1, ncsub - 1, last);
+  update_columns(b, ncsub + 1, r2, b.j1, last);
+  undo_lprime(b, 1, ncsub - 1, last);
+  if (l2) {
+    // The second block is the next diagonal block: factor it.
+    factor_columns(b, ncsub + 1, r2);
+    undo_lprime(b, ncsub + 1, r2 - 1, b.g(r2));
   }
 }
 
@@ -211,8 +213,7 @@ void facio(cplx* cm, int nrow, int nop, int* ix, int iu1, int iu2, int iu3, int 
       // first half of the buffer.
       blckin(cm, iu1, 1, it, 1, 17);
       const double t0 = cpu_seconds();
-      const Pair b{cm, nrow, 1, ixk};
-      undo_lprime(b, matpar.nlsub, factor_range(b, 1, matpar.nlsub));
+      factor_alone(Pair{cm, nrow, 1, ixk}, matpar.nlsub);
       time += cpu_seconds() - t0;
       blckot(cm, iu2, 1, it, 1, 19);
       continue;
@@ -224,6 +225,9 @@ void facio(cplx* cm, int nrow, int nop, int* ix, int iu1, int iu2, int iu3, int 
       blckin(cm, ifile3, 1, it, 1, 17);
       for (int ixblk2 = ixblk1 + 1; ixblk2 <= nbsub; ++ixblk2) {
         blckin(cm, ifile3, it + 1, 2 * it, 1, 18);
+        // The next block of this pass comes from disk while this pair is
+        // eliminated, should the system have dropped it from memory.
+        if (ixblk2 < nbsub) rec_prefetch(ifile3, it * 8);
         const double t0 = cpu_seconds();
         lfactr(cm, nrow, ixblk1, ixblk2, ixk);
         time += cpu_seconds() - t0;

@@ -13,7 +13,6 @@ namespace orv {
 
 namespace {
 
-constexpr double smin = 0.001;  // joining tolerance, fraction of the searcher's length
 constexpr int npmax = 10;       // stored patches that new wires may touch
 constexpr int nsmax = 50;       // stored segments that new wires may join
 

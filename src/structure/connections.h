@@ -23,6 +23,10 @@
 
 namespace orv {
 
+// Joining tolerance of the connection finder, as a fraction of the searching
+// segment's length (ends) or of |dx| + |dy| + |dz| (patch centres).
+constexpr double smin = 0.001;
+
 enum class EndKind : unsigned char { free = 0, ground = 1, segment = 2, patch = 3 };
 
 EndKind end_kind(int i, int end);
@@ -39,11 +43,18 @@ int end_segment(int i, int end);
 // code 10000 + p (p = the patch number given as `value`).
 void set_end(int i, int end, EndKind kind, int value);
 
-// Rebuilds the kinds of segments 1..n from their codes alone (a stored
-// model read back from file): 0 free, i ground; a code above 10000 whose
-// segment reading is impossible (no such segment, or that segment's end
-// does not lie where this end lies) is a patch join; otherwise a segment join.
-void end_kinds_from_codes(int n);
+// Rebuilds the kinds of segments 1..n from their codes (a stored model read
+// back from file, its ends rebuilt from centres and so a few ulps from where
+// they were welded): 0 free; i itself up to 10000 the ground; other codes up
+// to 10000 segment joins. A code c above 10000 may name segment c, patch
+// c - 10000 or, as i itself, the ground: a reading the numbers rule out is
+// dropped, and where two remain the geometry decides, with the connection
+// finder's own tolerances: a segment join when c's named end lies within
+// smin times the segment's length, a patch join when the end lies at the
+// corner where the patch's four pieces meet (an own number that is no patch
+// join is the ground). False when a code fits no reading; bad_segment and
+// bad_end then give the first such end.
+bool end_kinds_from_codes(int n, int& bad_segment, int& bad_end);
 
 // Connection finder, run at GE while segments are still held as end
 // points. gflag: 0 no ground plane; > 0 ground plane, ends within the

@@ -1,5 +1,7 @@
 // The kind table of the segment end connections (see connections.h).
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 
 #include "common/blocks.h"
@@ -78,36 +80,106 @@ void set_end(int i, int end, EndKind kind, int value) {
 namespace {
 // Position of end e of segment k while the geometry is held as end points
 // (a stored model is restored in that form before new cards are read).
-void end_point(int k, int e, double& x, double& y, double& z) {
+void end_point(int k, int e, double p[3]) {
   if (e == 1) {
-    x = data.segx[k]; y = data.segy[k]; z = data.segz[k];
+    p[0] = data.segx[k]; p[1] = data.segy[k]; p[2] = data.segz[k];
   } else {
-    x = data.seglen[k]; y = data.segdx[k]; z = data.segdy[k];
+    p[0] = data.seglen[k]; p[1] = data.segdx[k]; p[2] = data.segdy[k];
   }
+}
+
+// |dx| + |dy| + |dz| <= t, allowing for the rounding of positions rebuilt
+// from centres, lengths and directions (a few ulps of the coordinates).
+bool within(const double a[3], const double b[3], double t) {
+  double d = 0.0, scale = t;
+  for (int k = 0; k < 3; ++k) {
+    d += std::fabs(a[k] - b[k]);
+    scale = std::max({scale, std::fabs(a[k]), std::fabs(b[k])});
+  }
+  return d <= t + 1e-12 * scale;
+}
+
+// Read as a join to segment c, a positive code names c's end of the other
+// kind; the connection finder set the code because that end lay within the
+// searcher's tolerance, smin times its length.
+bool fits_segment_join(int i, int e, int c) {
+  double a[3], b[3], p1[3], p2[3];
+  end_point(i, e, a);
+  end_point(c, e == 1 ? 2 : 1, b);
+  end_point(i, 1, p1);
+  end_point(i, 2, p2);
+  const double dx = p2[0] - p1[0], dy = p2[1] - p1[1], dz = p2[2] - p1[2];
+  return within(a, b, smin * std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+// Read as a join to patch p, the end lies at the common corner of the four
+// pieces the patch was divided into (its centre before the division), within
+// the patch test's tolerance, smin times |dx| + |dy| + |dz| of the segment.
+// Piece p is the (+, +) piece: its centre is that corner + h (t1 + t2), h
+// half the side of a piece.
+bool fits_patch_join(int i, int e, int p) {
+  const int k = data.ldim + 1 - p;
+  const double h = std::sqrt(parea(k)) * 0.5;
+  const double corner[3] = {data.segx[k] - h * tan1x(k) - h * tan2x(k),
+                            data.segy[k] - h * tan1y(k) - h * tan2y(k),
+                            data.segz[k] - h * tan1z(k) - h * tan2z(k)};
+  double a[3], p1[3], p2[3];
+  end_point(i, e, a);
+  end_point(i, 1, p1);
+  end_point(i, 2, p2);
+  const double t =
+      smin * (std::fabs(p2[0] - p1[0]) + std::fabs(p2[1] - p1[1]) + std::fabs(p2[2] - p1[2]));
+  return within(a, corner, t);
+}
+
+// Kind of code c at end e of segment i of a structure of n segments; false
+// when c names nothing the structure holds.
+bool kind_of_code(int i, int e, int c, int n, EndKind& kind) {
+  kind = EndKind::segment;
+  if (c == 0) {
+    kind = EndKind::free;
+    return true;
+  }
+  if (c <= 10000) {
+    if (c == i) kind = EndKind::ground;
+    return c >= -n && c <= n;
+  }
+  const int p = c - 10000;
+  const bool patch_named = p <= data.npat;
+  if (c == i) {
+    // The own number past 10000: a ground contact, or the join to patch
+    // c - 10000 when the end lies at its corner.
+    kind = patch_named && fits_patch_join(i, e, p) ? EndKind::patch : EndKind::ground;
+    return true;
+  }
+  const bool segment_named = c <= n;
+  if (!patch_named) return segment_named;
+  if (!segment_named) {
+    kind = EndKind::patch;
+    return true;
+  }
+  const bool seg = fits_segment_join(i, e, c), pat = fits_patch_join(i, e, p);
+  if (seg && pat) {
+    // Both ends at the patch centre: the connection finder gave the patch
+    // code to the first of them in segment order.
+    kind = i < c ? EndKind::patch : EndKind::segment;
+    return true;
+  }
+  if (pat) kind = EndKind::patch;
+  return seg || pat;
 }
 }  // namespace
 
-void end_kinds_from_codes(int n) {
+bool end_kinds_from_codes(int n, int& bad_segment, int& bad_end) {
   assert(n >= 0 && n <= maxSEG);
+  bad_segment = bad_end = 0;
   for (int i = 1; i <= n; ++i) {
     for (int e = 1; e <= 2; ++e) {
       const int c = e == 1 ? data.iend1[i] : data.iend2[i];
-      EndKind kind = EndKind::segment;
-      if (c == 0) {
-        kind = EndKind::free;
-      } else if (c == i) {
-        kind = EndKind::ground;
-      } else if (c > 10000) {
-        // Read as a segment join the code names end (e == 1 ? 2 : 1) of
-        // segment c; it is one only if that end lies where this one does.
-        bool segment_join = c <= n;
-        if (segment_join) {
-          double x1, y1, z1, x2, y2, z2;
-          end_point(i, e, x1, y1, z1);
-          end_point(c, e == 1 ? 2 : 1, x2, y2, z2);
-          segment_join = x1 == x2 && y1 == y2 && z1 == z2;
-        }
-        if (!segment_join) kind = EndKind::patch;
+      EndKind kind;
+      if (!kind_of_code(i, e, c, n, kind) && bad_segment == 0) {
+        bad_segment = i;
+        bad_end = e;
       }
       if (e == 1) {
         kind1[i] = kind;
@@ -118,6 +190,7 @@ void end_kinds_from_codes(int n) {
       }
     }
   }
+  return bad_segment == 0;
 }
 
 }  // namespace orv

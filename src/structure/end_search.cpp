@@ -24,7 +24,6 @@ namespace orv {
 
 namespace {
 
-constexpr double smin = 0.001;  // joining tolerance, fraction of the searcher's length
 
 [[noreturn]] void below_ground(int i) {
   report("(30H GEOMETRY DATA ERROR-- SEGMENT,I5,21H EXTENDS BELOW GROUND)", {i});

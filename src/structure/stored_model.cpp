@@ -374,7 +374,10 @@ void gfil(int iptab) {
   rec_rewind(ngf_unit);
 
   to_metres(h);
-  end_kinds_from_codes(h.nseg);
+  int bad = 0, bad_end = 0;
+  if (!end_kinds_from_codes(h.nseg, bad, bad_end))
+    refuse("SEGMENT " + num(bad) + " HAS THE CONNECTION CODE " +
+           num(bad_end == 1 ? data.iend1[bad] : data.iend2[bad]));
 
   print_summary(h, nop);
   if (iptab != 0) print_segment_ends(h.nseg);

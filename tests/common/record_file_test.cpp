@@ -131,6 +131,25 @@ TEST_F(RecordFile, BackspaceStepsOverRecordsOfDifferentLengths) {
   EXPECT_EQ(read_back(13, 8), pattern(8, 10));
 }
 
+// The read-ahead hint transfers nothing: the position and every record read
+// after it are as without it, also when it asks for more than the file holds
+// and at the end of the file.
+TEST_F(RecordFile, PrefetchHintChangesNoPositionAndNoRead) {
+  for (unsigned char k = 0; k < 3; ++k) rec_write(14, pattern(100, k).data(), 100);
+  rec_rewind(14);
+  rec_prefetch(14, 100);
+  EXPECT_EQ(rec_tell(14), 0);
+  EXPECT_EQ(read_back(14, 100), pattern(100, 0));
+  rec_prefetch(14, 1 << 20);
+  EXPECT_EQ(rec_tell(14), 108);
+  EXPECT_EQ(read_back(14, 100), pattern(100, 1));
+  EXPECT_EQ(read_back(14, 100), pattern(100, 2));
+  rec_prefetch(14, 100);
+  unsigned char dummy[1];
+  EXPECT_FALSE(rec_read(14, dummy, 1));
+  EXPECT_EQ(rec_tell(14), 3 * 108);
+}
+
 TEST_F(RecordFile, ReopenedFileReadsTheSameRecords) {
   ASSERT_TRUE(rec_open(20, path("ngf.bin"), RecOpen::replace));
   rec_write(20, pattern(24, 4).data(), 24);

@@ -33,11 +33,13 @@ struct Example {
 // higher fed through a short vertical wire); the three-element Yagi and the
 // monopole on a finite plate lower than their driven element alone; the
 // quarter-wave monopole standing on average ground without radials its 36
-// ohms plus the loss of the current returning through the earth.
+// ohms plus the loss of the current returning through the earth; the Yagi
+// continued from its stored parasitic elements as the whole Yagi; each of two
+// dipoles a wavelength apart close to a dipole alone.
 const Example kExamples[] = {
     {"dipole", 70, 90},  {"monopole", 35, 45}, {"yagi", 10, 60},
     {"loop", 90, 160},   {"helix", 100, 250},  {"patch", 25, 60},
-    {"groundwave", 50, 200},
+    {"groundwave", 50, 200}, {"stored_yagi", 10, 60}, {"isolation", 70, 90},
 };
 
 class ExampleDeck : public ::testing::TestWithParam<Example> {};

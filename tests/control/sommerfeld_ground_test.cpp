@@ -2,8 +2,8 @@
 // in process: the grids are made at every frequency for a conductivity
 // given as a positive number and once for one given as a negative number
 // (a later frequency then fails the grid check with its report lines and a
-// stop), grids already made for the requested dielectric constant are kept,
-// and a dielectric constant of -1 without conductivity is refused.
+// stop), grids already made for the requested dielectric constant are kept
+// (with the interpolation cache emptied as if they were new), and a dielectric constant of -1 without conductivity is refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "control/exit_guard.h"
 #include "control/request.h"
 #include "control/sequence.h"
+#include "ground/grid_interpolation.h"
 
 namespace orv {
 namespace {
@@ -97,6 +98,36 @@ TEST_F(SommerfeldGround, CurrentGridsAreKept) {
     EXPECT_EQ(ggrid.grdeps, req.epsc);
     EXPECT_EQ(ggrid.grd3[3][7][8] != sentinel, s.remade) << s.epr << " " << s.sig << " " << s.fmhz;
   }
+}
+
+// Keeping the grids must still leave the interpolation as if they had been
+// made afresh: the cache of the last block is emptied. A point at R =
+// r1g(2) after a point of grid 2 is evaluated in the cached grid-2 block;
+// from an empty cache it is evaluated in grid 1, whose angle step differs,
+// so the two values differ (the check that the history matters here).
+TEST_F(SommerfeldGround, KeptGridsStillEmptyTheInterpolationCache) {
+  save.epr = 4.0;
+  save.sig = 0.0;  // lossless: the same epsilon at every frequency
+  bool stopped;
+  std::string r = at(10.0, stopped);
+  ASSERT_FALSE(stopped) << r;
+  const double rb = ggrid.r1g[2], th = 0.05, r2 = 0.21;  // th: between grid rows
+  cplx fresh[4], stale[4], later[4], w[4];
+  reset_interpolation_cache();
+  intrp(rb, th, fresh[0], fresh[1], fresh[2], fresh[3]);
+  intrp(r2, th, w[0], w[1], w[2], w[3]);  // grid 2
+  intrp(rb, th, stale[0], stale[1], stale[2], stale[3]);
+  ASSERT_NE(stale[0], fresh[0]);
+
+  intrp(r2, th, w[0], w[1], w[2], w[3]);  // grid 2 again
+  const cplx kept = ggrid.grd3[3][7][8];
+  ggrid.grd3[3][7][8] = cplx(12345.0, -678.0);
+  r = at(30.0, stopped);
+  ASSERT_FALSE(stopped) << r;
+  ASSERT_EQ(ggrid.grd3[3][7][8], cplx(12345.0, -678.0));  // grids kept
+  ggrid.grd3[3][7][8] = kept;
+  intrp(rb, th, later[0], later[1], later[2], later[3]);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(later[k], fresh[k]) << "component " << k;
 }
 
 TEST_F(SommerfeldGround, NegativeConductivityMakesTheGridsOnce) {

@@ -4,7 +4,7 @@
 // of a horizontal source; the grid and ground-wave methods meet at the
 // switch distance over real grids; the Romberg integral along the source
 // agrees with a fine independent quadrature of the same integrand; the
-// refused interval.
+// refused and the empty interval.
 #include "ground/sommerfeld_field.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +226,19 @@ TEST(Rom2, ReversedIntervalStopsWithItsLine) {
   stops_throw_for_tests(false);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(text, " ERROR - B LESS THAN A IN ROM2\n");
+}
+
+// An interval of zero length has the integral 0; the stepping would never
+// advance its position over it.
+TEST(Rom2, EmptyIntervalGivesZero) {
+  fill_smooth_grids();
+  set_ground(cplx(6.0, -3.0));
+  load(kSources[0], 1);
+  observe(0.25, -0.3, 0.1);
+  cplx sum[10];
+  for (int k = 1; k <= 9; ++k) sum[k] = cplx(1.0, 1.0);
+  rom2(0.05, 0.05, sum, 0.0);
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(sum[k], cplx(0.0)) << "component " << k;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Whole runs over the Sommerfeld ground: the perfectly conducting limit of
 // the input impedance, a sweep's later frequency against the same frequency
 // alone, the ground wave at long range (against perfect ground over sea
-// water, its fall with distance over poor ground), and the near fields far
-// out against the field at finite range.
+// water, its fall with distance over poor ground, none over perfect ground
+// after a finite one), and the near fields far out against the field at
+// finite range.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -153,6 +154,20 @@ TEST(SommerfeldRuns, GroundWaveOverSeaWaterIsThePerfectGroundField) {
   const double e0 = num(prow[0], 72, 15);
   ASSERT_GT(e0, 0.0);
   EXPECT_LT(std::abs(e1 - e0) / e0, 0.02) << e1 << " vs " << e0;
+}
+
+// Over perfect ground the field at finite range is the space wave, whatever
+// finite ground an earlier GN card of the structure described: RP mode 1
+// over GN 1 after a run over GN 2 prints the row of GN 1 alone, every digit.
+TEST(SommerfeldRuns, FiniteRangeOverPerfectGroundAfterAFiniteGround) {
+  const std::string rp = "RP 1 1 1 0 0 0 0 0 10000\n";
+  const DeckRun both = run_ok(monopole("GN 2 0 0 0 4 0.001", rp + "GN 1\n" + rp), "som_then_pec");
+  const DeckRun pec = run_ok(monopole("GN 1", rp), "som_pec_alone");
+  const auto rows = table_rows(both.report, "RADIATED FIELDS NEAR GROUND");
+  const auto alone = table_rows(pec.report, "RADIATED FIELDS NEAR GROUND");
+  ASSERT_EQ(rows.size(), 2u) << both.report;
+  ASSERT_EQ(alone.size(), 1u) << pec.report;
+  EXPECT_EQ(rows[1], alone[0]);
 }
 
 // Over poor ground (epsilon 4, sigma 0.001) the numerical distance at 20 km

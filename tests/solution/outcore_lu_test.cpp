@@ -1,10 +1,12 @@
 // Out-of-core LU on scratch files: random mode matrices split into column
 // blocks, factored by facio/lunscr and solved by ltsolv.
 //
-// Two checks per case: the finished blocks must equal, bit for bit, the
-// column-by-column elimination done in memory (the blocked update keeps each
-// element's operations and their order, so exactness is the point), and the
-// solution of the transposed system must leave a residual at rounding level.
+// Three checks per case: every pivot choice must be the one the
+// column-by-column elimination done in memory makes (the blocked update
+// rounds differently, but on these matrices no two candidates come within
+// rounding of each other), the factors written for the solution must give
+// P M = L U at rounding level, and the solution of the transposed system must
+// leave a residual at rounding level.
 #include "solution/outcore_lu.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,6 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "common/block_files.h"
-#include "solution/lu_kernels.h"
 #include "common/record_file.h"
 #include "support/scratch_dir.h"
 
@@ -58,7 +59,7 @@ void reference_lu(Mat& m, std::vector<int>& ix) {
       const cplx ajr = scr[pj];
       m(j, c) = ajr;
       scr[pj] = scr[j];
-      for (int i = j + 1; i <= n; ++i) csub_mul(scr[i], m(i, j), ajr);
+      for (int i = j + 1; i <= n; ++i) scr[i] -= m(i, j) * ajr;
     }
     double dmax = std::norm(scr[c]);
     int p = c;
@@ -83,12 +84,17 @@ void reference_lu(Mat& m, std::vector<int>& ix) {
 
 struct Case {
   int nrow, ncsub, nop, nrh;
-  bool plain = false;  // the plain kernels instead of the vector path
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
   *os << "order " << c.nrow << ", blocks of " << c.ncsub << ", " << c.nop << " modes, " << c.nrh
-      << " right-hand sides" << (c.plain ? ", plain kernels" : "");
+      << " right-hand sides";
+}
+
+double max_abs(const std::vector<cplx>& v) {
+  double a = 0;
+  for (const cplx& z : v) a = std::max(a, std::abs(z));
+  return a;
 }
 
 class OutcoreLu : public ScratchDir {
@@ -138,14 +144,9 @@ class OutcoreLu : public ScratchDir {
 
 class OutcoreLuCases : public OutcoreLu, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(OutcoreLuCases, BlocksEqualTheColumnEliminationAndSolveTheTransposedSystem) {
+TEST_P(OutcoreLuCases, PivotsOfTheColumnEliminationFactorsAndTransposedSolve) {
   const Case c = GetParam();
   const int n = c.nrow, nop = c.nop;
-  // Both kernel paths must give the bits of the column elimination.
-  lu_kernels_use_vector_for_tests(!c.plain);
-  struct Restore {
-    ~Restore() { lu_kernels_use_vector_for_tests(true); }
-  } restore;
   std::mt19937 rng(1000 * n + 10 * c.ncsub + nop);
   std::vector<Mat> mats;
   for (int k = 0; k < nop; ++k) mats.push_back(random_matrix(n, rng));
@@ -154,24 +155,40 @@ TEST_P(OutcoreLuCases, BlocksEqualTheColumnEliminationAndSolveTheTransposedSyste
   const std::string rep = report_capture_text();
   EXPECT_EQ(rep.rfind(" CP TIME TAKEN FOR FACTORIZATION = ", 0), 0u) << rep;
 
-  // File 12 keeps the finished blocks as facio left them.
-  rec_rewind(12);
+  // File 13 holds the factors with every interchange applied, mode after
+  // mode: column g has U in rows 1..g and the multipliers of L below.
+  rec_rewind(13);
   std::vector<cplx> blk(std::size_t(n) * c.ncsub + 1);
   for (int k = 0; k < nop; ++k) {
     Mat ref = mats[k];
     std::vector<int> rix(n + 1);
     reference_lu(ref, rix);
-    for (int j = 1; j <= n; ++j) ASSERT_EQ(ix[std::size_t(k) * n + j], rix[j]) << "mode " << k + 1 << " step " << j;
+    for (int j = 1; j <= n; ++j)
+      ASSERT_EQ(ix[std::size_t(k) * n + j], rix[j]) << "mode " << k + 1 << " step " << j;
+    Mat f(n);
     for (int l = 1; l <= matpar.nbsub; ++l) {
-      ASSERT_TRUE(rec_read(12, &blk[1], i64(n) * c.ncsub * 16));
+      ASSERT_TRUE(rec_read(13, &blk[1], i64(n) * c.ncsub * 16));
       for (int q = 1; q <= c.ncsub; ++q) {
         const int gc = (l - 1) * c.ncsub + q;
         if (gc > n) break;
-        for (int i = 1; i <= n; ++i)
-          ASSERT_EQ(blk[i + std::size_t(q - 1) * n], ref(i, gc))
-              << "mode " << k + 1 << " row " << i << " column " << gc;
+        for (int i = 1; i <= n; ++i) f(i, gc) = blk[i + std::size_t(q - 1) * n];
       }
     }
+    // Row i of P M is row ipiv(i) of M; (L U)(i, j) = sum over p <= min(i, j)
+    // of L(i, p) U(p, j) with L(i, i) = 1.
+    const int* ip = &ipiv[std::size_t(k) * n];
+    double rmax = 0;
+    for (int j = 1; j <= n; ++j)
+      for (int i = 1; i <= n; ++i) {
+        cplx lu = i <= j ? f(i, j) : 0.0;
+        for (int p = 1; p <= std::min(i - 1, j); ++p) lu += f(i, p) * f(p, j);
+        rmax = std::max(rmax, std::abs(mats[k](ip[i], j) - lu));
+      }
+    // Backward error of LU with partial pivoting: |P M - L U|(i, j) <= n eps
+    // sum over p of |L(i, p)| |U(p, j)|, with |L| <= 1 and |U| <= growth *
+    // max|M|, so at most n * (n eps) * growth * max|M|; 1e-12 over n max|M|
+    // leaves room for a growth of ~30 at n = 300.
+    EXPECT_LT(rmax / (n * max_abs(mats[k].a)), 1e-12) << "mode " << k + 1 << " |PM - LU| " << rmax;
   }
 
   // Residual of M_k^T x = b_k for every right-hand side.
@@ -218,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{300, 70, 1, 2},  // blocked update and recursive panels
                       Case{257, 130, 2, 1},
                       Case{9, 9, 2, 2},     // a single block per mode
-                      Case{13, 4, 3, 3, true},  // the plain kernels
-                      Case{300, 70, 1, 2, true}));
+                      Case{301, 151, 1, 1}, // 2 blocks, the last one column short
+                      Case{250, 17, 2, 1})); // 15 blocks, last of 12 columns
 
 // Identity, except that column c has entries of magnitude 1 with different
 // phases on rows c..n: the pivot of step c must be the last row.

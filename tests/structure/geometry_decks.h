@@ -67,18 +67,23 @@ struct Outcome {
   std::string text;
   int status;
 };
-inline Outcome run_geometry_report(const std::vector<std::string>& cards) {
+// The same for any call f() that writes report lines and may stop the run.
+template <typename F>
+Outcome run_reported(F&& f) {
   stops_throw_for_tests(true);
   report_capture_begin();
   Outcome o{"", -1};
   try {
-    run_geometry(cards);
+    f();
   } catch (const RunStopped& s) {
     o.status = s.status;
   }
   o.text = report_capture_text();
   stops_throw_for_tests(false);
   return o;
+}
+inline Outcome run_geometry_report(const std::vector<std::string>& cards) {
+  return run_reported([&cards] { run_geometry(cards); });
 }
 
 // The last line of a report text (without its line end).
