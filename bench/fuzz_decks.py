@@ -9,14 +9,19 @@ PROGRAM is best a sanitiser build, e.g.
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
 The base decks are examples/*.deck and tests/*/decks/* (or the glob in
-$BASES); JOBS (4) runs in parallel, TMO (10) seconds each. Every flagged deck
+$BASES; bench/fuzz_bases/*.deck are bases for the Sommerfeld ground swept
+over frequency, near fields and finite-range fields at odd points, a
+stored numerical Green's function written and continued, and coupling
+lists in odd orders:
+  BASES='bench/fuzz_bases/*.deck' python3 bench/fuzz_decks.py ...).
+JOBS (4) runs in parallel, TMO (10) seconds each. Every flagged deck
 is kept in OUTDIR with a .info file (flags, stderr, report tail). Timeouts of
 decks that ask for huge counts are flagged "timeout-big": long legitimate
 computations, usually.
 """
 import glob, os, random, re, subprocess, sys, tempfile, shutil, concurrent.futures as cf
 
-PROG = sys.argv[1]
+PROG = os.path.abspath(sys.argv[1])  # each run has its own working directory
 N = int(sys.argv[2])
 SEED = int(sys.argv[3]) if len(sys.argv) > 3 else 1
 OUT = sys.argv[4] if len(sys.argv) > 4 else os.path.join(tempfile.gettempdir(), 'orv-fuzz-found')
@@ -70,6 +75,8 @@ CTRL = [
  'GD 0 0 0 0 0 0 0 0', 'GD 0 0 0 0 13 0.005 1E30 1E30', 'GD 0 0 0 0 -1 -1 -1 -1', 'GD 0 0 0 0 1 0 0.5 0',
  'PL 1 0 0 0', 'PL 2 1 1 1', 'PL 3 2 2 2', 'PL 9 9 9 9', 'PL -1 -1 -1 -1', 'PL 1 1 1 1',
  'XQ 0', 'XQ 1', 'XQ 2', 'XQ 3', 'XQ 4', 'XQ -1', 'NX', 'EN', 'CP 1 1 1 2', 'CP 1 1 1 1', 'CP 0 0 0 0',
+ 'WG', 'WG OTHER.NGF', 'GN 2 0 0 0 13 -0.005', 'GN 2 0 0 0 1 0', 'GN 2 0 0 0 80 4', 'RP 1 3 3 0 -5 0 5 90 1E5',
+ 'RP 1 2 2 0 0 0 0 0 0', 'CP 1 1 2 1', 'CP 2 1 1 1', 'CP 1 1 0 0', 'NE 0 3 1 3 0 0 -1 0 0 0.5', 'NH 0 1 1 3 0 0 -0.1 0 0 0.1',
  'CM oops', 'CE', 'GE 0', 'GW 1 1 0 0 0 0 0 1 0.001', 'ZZ 1 2 3',
 ]
 GEOM = [
@@ -88,7 +95,7 @@ GEOM = [
  'GM 1 1 0 0 0 1E30 0 0 0', 'GM 0 1 0 0 0 0 0 0 0', 'GM 5 2 0 0 0 0 0 0.1 0 99', 'GM 0 2 0 0 0 0 0 0.1 0 1.5',
  'GX 1 100', 'GX 1 111', 'GX 0 0', 'GX 1 -1', 'GX 1 7', 'GX 1 1', 'GX 1 10', 'GX 1 110', 'GX 1 101', 'GX 1 999', 'GX 100000 111',
  'GR 0 0', 'GR 0 1', 'GR 0 -1', 'GR 1 4', 'GR 0 100', 'GR 0 100000', 'GR 1 2', 'GR 100000 3',
- 'GE 1', 'GE -1', 'GE 5', 'GE 1 0', 'GF 0', 'GF 0 0 foo', 'ZZ', 'GX 1 011',
+ 'GE 1', 'GE -1', 'GE 5', 'GE 1 0', 'GF 0', 'GF 0 0 foo', 'GF 0 MISSING.NGF', 'GF 1', 'ZZ', 'GX 1 011',
 ]
 
 def fields(line):
@@ -187,7 +194,7 @@ def check(job):
         if os.path.exists(rp):
             rep = open(rp, errors='replace').read()
         flags = []
-        if rc == 'timeout': flags.append('timeout-big' if re.search(r'\b(100000|1E30|1E308|99999999999|2147483648|12345678901234567890123|1E400|1E5|99999)\b', text) else 'timeout')
+        if rc == 'timeout': flags.append('timeout-big' if re.search(r'\b(100000|10000|SM 100 100|1E30|1E308|99999999999|2147483648|12345678901234567890123|1E400|1E5|99999)\b', text) else 'timeout')
         elif rc not in (0, 2): flags.append('rc=%s' % rc)
         if 'runtime error' in err or 'AddressSanitizer' in err or 'Sanitizer' in err: flags.append('sanitizer')
         # NaN/Inf in report lines (not in echo of the deck's own comments)

@@ -55,10 +55,22 @@ Cache fresh_cache() {
 
 Cache cache = fresh_cache();
 
+// Cell offsets are held to +-1e9 before they become ints: a point that far
+// past a grid (R whole wavelengths beyond it, on a structure scaled to a
+// huge size) is evaluated in the clamped edge block and never reuses a
+// cached block, as its exact index would give; the exact index would not
+// fit an int. A NaN offset takes the upper bound.
+inline int cell_index(double offset) {
+  constexpr double lim = 1.0e9;
+  if (!(offset < lim)) offset = lim;
+  if (offset < -lim) offset = -lim;
+  return int(offset) + 1;
+}
+
 // Cell indices of (x, y) in the cached grid (truncation toward zero).
 inline void cell_indices(double x, double y) {
-  cache.ix = int((x - cache.xs) / cache.dx) + 1;
-  cache.iy = int((y - cache.ys) / cache.dy) + 1;
+  cache.ix = cell_index((x - cache.xs) / cache.dx);
+  cache.iy = cell_index((y - cache.ys) / cache.dy);
 }
 
 // Block centre along one axis: 3 ((i - 1) / 3) + 2, at least 2, clamped to

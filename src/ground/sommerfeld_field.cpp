@@ -54,53 +54,121 @@ struct TermFactors {
 };
 TermFactors term_factors;
 
-}  // namespace
+// sin(pi s)/(pi s) of the source length s: kept while s repeats.
+struct SegmentSinc {
+  double s = std::numeric_limits<double>::quiet_NaN();
+  double f = 0.0;
+  double get(double s_new) {
+    if (!(s_new == s)) {
+      s = s_new;
+      f = std::sin(pi * s) / (pi * s);
+    }
+    return f;
+  }
+};
+SegmentSinc segment_sinc;
 
-void sflds(double t, cplx* e) {
+// Geometry of the source point at t and the observation point: the
+// horizontal offset rho with its unit vectors, cph and sph, the image path's
+// height sum and length, k times that length.
+struct PointGeometry {
+  double rho, rhx, rhy, phx, phy, cph, sph, zimg, rimg, rk;
+};
+
+inline PointGeometry point_geometry(double t) {
+  PointGeometry g;
   const double xt = dataj.xcj + t * dataj.dxj;
   const double yt = dataj.ycj + t * dataj.dyj;
   const double zt = dataj.zcj + t * dataj.dzj;
   const double rhx0 = incom.xobs - xt;
   const double rhy0 = incom.yobs - yt;
-  const double rho = std::sqrt(rhx0 * rhx0 + rhy0 * rhy0);
-  double rhx, rhy;
-  if (rho == 0.0) {
-    rhx = 1.0;
-    rhy = 0.0;
+  g.rho = std::sqrt(rhx0 * rhx0 + rhy0 * rhy0);
+  if (g.rho == 0.0) {
+    g.rhx = 1.0;
+    g.rhy = 0.0;
   } else {
-    rhx = rhx0 / rho;
-    rhy = rhy0 / rho;
+    g.rhx = rhx0 / g.rho;
+    g.rhy = rhy0 / g.rho;
   }
-  const double phx = -rhy;
-  const double phy = rhx;
-  double cph = rhx * incom.hdirx + rhy * incom.hdiry;
-  if (std::fabs(cph) < 1.0e-10) cph = 0.0;
-  double sph = rhy * incom.hdirx - rhx * incom.hdiry;
-  if (std::fabs(sph) < 1.0e-10) sph = 0.0;
-  gwav.zimg = zt + incom.zobs;
-  gwav.rimg = std::sqrt(rho * rho + gwav.zimg * gwav.zimg);
-  const double rk = tp * gwav.rimg;
+  g.phx = -g.rhy;
+  g.phy = g.rhx;
+  g.cph = g.rhx * incom.hdirx + g.rhy * incom.hdiry;
+  if (std::fabs(g.cph) < 1.0e-10) g.cph = 0.0;
+  g.sph = g.rhy * incom.hdirx - g.rhx * incom.hdiry;
+  if (std::fabs(g.sph) < 1.0e-10) g.sph = 0.0;
+  g.zimg = zt + incom.zobs;
+  g.rimg = std::sqrt(g.rho * g.rho + g.zimg * g.zimg);
+  g.rk = tp * g.rimg;
+  return g;
+}
+
+// Elevation of the observation point seen from the image point.
+inline double elevation(const PointGeometry& g) {
+  return g.rho < 1.0e-12 ? half_pi : std::atan(g.zimg / g.rho);
+}
+
+// Grid method, once the interpolated components are known: the nine values
+// at t from f = cimg/rimg.
+inline void grid_terms(double t, const PointGeometry& g, cplx f, cplx erv, cplx ezv, cplx erh,
+                       cplx eph, cplx* e) {
+  const double hdir = incom.hdir;
+  const cplx er = (hdir * g.cph * erh + dataj.dzj * erv) * f;
+  const cplx ez = (dataj.dzj * ezv - hdir * g.cph * erv) * f;
+  const cplx ep = hdir * g.sph * eph * f;
+  // The three constant-term values stay in registers for the sine and
+  // cosine terms (no reload of what was just stored).
+  const cplx e1 = er * g.rhx + ep * g.phx;
+  const cplx e2 = er * g.rhy + ep * g.phy;
+  double s, c;
+  term_factors.get(t, s, c);
+  e[1] = e1;
+  e[2] = e2;
+  e[3] = ez;
+  e[4] = s * e1;
+  e[5] = s * e2;
+  e[6] = s * ez;
+  e[7] = c * e1;
+  e[8] = c * e2;
+  e[9] = c * ez;
+}
+
+// sflds at ta and then at tb by the grid method (incom.igmode = 1): the
+// same values, the same interpolations in the same order and the same
+// final gwav as two calls, with the two points' independent arithmetic
+// side by side.
+void sflds_grid_pair(double ta, cplx* ea, double tb, cplx* eb) {
+  const PointGeometry ga = point_geometry(ta);
+  const PointGeometry gb = point_geometry(tb);
+  const double tha = elevation(ga);
+  const double thb = elevation(gb);
+  const cplx ca = cplx(std::cos(ga.rk), -std::sin(ga.rk)) / ga.rimg;
+  const cplx cb = cplx(std::cos(gb.rk), -std::sin(gb.rk)) / gb.rimg;
+  cplx va[4], vb[4];
+  intrp(ga.rimg, tha, va[0], va[1], va[2], va[3]);
+  intrp(gb.rimg, thb, vb[0], vb[1], vb[2], vb[3]);
+  grid_terms(ta, ga, ca, va[0], va[1], va[2], va[3], ea);
+  grid_terms(tb, gb, cb, vb[0], vb[1], vb[2], vb[3], eb);
+  gwav.zimg = gb.zimg;
+  gwav.rimg = gb.rimg;
+  gwav.cimg = cb;
+}
+
+}  // namespace
+
+void sflds(double t, cplx* e) {
+  const PointGeometry g = point_geometry(t);
+  const double rho = g.rho, rhx = g.rhx, rhy = g.rhy, phx = g.phx, phy = g.phy;
+  const double cph = g.cph, sph = g.sph, rk = g.rk;
+  gwav.zimg = g.zimg;
+  gwav.rimg = g.rimg;
   gwav.cimg = cplx(std::cos(rk), -std::sin(rk));
   const double hdir = incom.hdir;
 
   if (incom.igmode != 2) {
-    const double thet = rho < 1.0e-12 ? half_pi : std::atan(gwav.zimg / rho);
     cplx erv, ezv, erh, eph;
-    intrp(gwav.rimg, thet, erv, ezv, erh, eph);
+    intrp(gwav.rimg, elevation(g), erv, ezv, erh, eph);
     gwav.cimg /= gwav.rimg;
-    const cplx f = gwav.cimg;
-    const cplx er = (hdir * cph * erh + dataj.dzj * erv) * f;
-    const cplx ez = (dataj.dzj * ezv - hdir * cph * erv) * f;
-    const cplx ep = hdir * sph * eph * f;
-    e[1] = er * rhx + ep * phx;
-    e[2] = er * rhy + ep * phy;
-    e[3] = ez;
-    double s, c;
-    term_factors.get(t, s, c);
-    for (int k = 1; k <= 3; ++k) {
-      e[k + 3] = s * e[k];
-      e[k + 6] = c * e[k];
-    }
+    grid_terms(t, g, gwav.cimg, erv, ezv, erh, eph, e);
     return;
   }
 
@@ -130,7 +198,7 @@ void sflds(double t, cplx* e) {
   e[1] = sj * (erh1 * rhx + eph1 * phx);
   e[2] = sj * (erh1 * rhy + eph1 * phy);
   e[3] = sj * (ezh1 + ezv1);
-  const double sinc = std::sin(pi * sj) / (pi * sj);
+  const double sinc = segment_sinc.get(sj);
   for (int k = 1; k <= 3; ++k) {
     e[k + 3] = 0.0;
     e[k + 6] = e[k] * sinc;
@@ -144,9 +212,21 @@ void rom2(double a, double b, cplx* sum, double dmin) {
   constexpr int n = 9;        // components
   constexpr double rx = 1.0e-4;
   // Samples and Romberg levels of the nine components (static: set before
-  // every use, and not cleared on every call).
+  // every use, and not cleared on every call). The levels combine each
+  // component's real and imaginary parts alike, so they run over the 18
+  // parts as plain doubles: lanes 0..5 are the three components of the
+  // convergence test, lanes 6..17 the other six, which are formed only
+  // when a step is accepted (a halved step discards them).
+  constexpr int np = 2 * n;   // parts
+  constexpr int nq = 6;       // parts of the tested components
   static cplx g1[n + 1], g2[n + 1], g3[n + 1], g4[n + 1], g5[n + 1];
-  static cplx t00[n + 1], t01[n + 1], t10[n + 1], t02[n + 1], t11[n + 1], t20[n + 1];
+  static double t00[np], t01[np], t10[np], t02[np], t11[np], t20[np];
+  const double* const p1 = reinterpret_cast<const double*>(g1 + 1);
+  const double* const p2 = reinterpret_cast<const double*>(g2 + 1);
+  const double* const p3 = reinterpret_cast<const double*>(g3 + 1);
+  const double* const p4 = reinterpret_cast<const double*>(g4 + 1);
+  const double* const p5 = reinterpret_cast<const double*>(g5 + 1);
+  double* const ps = reinterpret_cast<double*>(sum + 1);
 
   const double s = b - a;
   if (s < 0.0) {
@@ -155,16 +235,33 @@ void rom2(double a, double b, cplx* sum, double dmin) {
   }
   const double ep = s / (1.0e4 * nm);
   // Relative difference of the norms of the first three components.
-  auto differ = [dmin](const cplx* p, const cplx* q) {
+  auto differ = [dmin](const double* p, const double* q) {
     double m1 = 0.0, m2 = 0.0;
-    for (int i = 1; i <= 3; ++i) {
-      m1 += std::norm(p[i]);
-      m2 += std::norm(q[i]);
+    for (int i = 0; i < nq; i += 2) {
+      m1 += p[i] * p[i] + p[i + 1] * p[i + 1];
+      m2 += q[i] * q[i] + q[i + 1] * q[i + 1];
     }
     double dr, di;
     test(std::sqrt(m1), std::sqrt(m2), dr, 0.0, 0.0, di, dmin);
     return dr;
   };
+  // First level (trapezoid, halved trapezoid, Richardson) and second level
+  // over the parts lo..hi-1.
+  auto level1 = [&](double dz, double dzot, int lo, int hi) {
+    for (int i = lo; i < hi; ++i) {
+      t00[i] = (p1[i] + p5[i]) * dzot;
+      t01[i] = (t00[i] + dz * p3[i]) * 0.5;
+      t10[i] = (4.0 * t01[i] - t00[i]) / 3.0;
+    }
+  };
+  auto level2 = [&](double dzot, int lo, int hi) {
+    for (int i = lo; i < hi; ++i) {
+      t02[i] = (t01[i] + dzot * (p2[i] + p4[i])) * 0.5;
+      t11[i] = (4.0 * t02[i] - t01[i]) / 3.0;
+      t20[i] = (16.0 * t11[i] - t10[i]) / 15.0;
+    }
+  };
+  const bool grid = incom.igmode != 2;
   double z = a;
   for (int i = 1; i <= n; ++i) sum[i] = 0.0;
   // An empty interval (a segment of length 0) has the integral 0; stepping
@@ -180,26 +277,27 @@ void rom2(double a, double b, cplx* sum, double dmin) {
       if (dz <= ep) return;
     }
     double dzot = dz * 0.5;
-    sflds(z + dzot, g3);
-    sflds(z + dz, g5);
+    if (grid) {
+      sflds_grid_pair(z + dzot, g3, z + dz, g5);
+    } else {
+      sflds(z + dzot, g3);
+      sflds(z + dz, g5);
+    }
     for (;;) {
-      for (int i = 1; i <= n; ++i) {
-        t00[i] = (g1[i] + g5[i]) * dzot;
-        t01[i] = (t00[i] + dz * g3[i]) * 0.5;
-        t10[i] = (4.0 * t01[i] - t00[i]) / 3.0;
-      }
+      level1(dz, dzot, 0, nq);
       if (differ(t01, t10) <= rx) {
-        for (int i = 1; i <= n; ++i) sum[i] += t10[i];
+        level1(dz, dzot, nq, np);
+        for (int i = 0; i < np; ++i) ps[i] += t10[i];
         nt += 2;
         break;
       }
-      sflds(z + dz * 0.25, g2);
-      sflds(z + dz * 0.75, g4);
-      for (int i = 1; i <= n; ++i) {
-        t02[i] = (t01[i] + dzot * (g2[i] + g4[i])) * 0.5;
-        t11[i] = (4.0 * t02[i] - t01[i]) / 3.0;
-        t20[i] = (16.0 * t11[i] - t10[i]) / 15.0;
+      if (grid) {
+        sflds_grid_pair(z + dz * 0.25, g2, z + dz * 0.75, g4);
+      } else {
+        sflds(z + dz * 0.25, g2);
+        sflds(z + dz * 0.75, g4);
       }
+      level2(dzot, 0, nq);
       if (differ(t11, t20) > rx) {
         nt = 0;
         if (ns < nm) {
@@ -215,7 +313,9 @@ void rom2(double a, double b, cplx* sum, double dmin) {
         report_warning("ROM2 STEP SIZE LIMITED", "(33H ROM2 -- STEP SIZE LIMITED AT Z =,1P,E12.5)",
                        {z});
       }
-      for (int i = 1; i <= n; ++i) sum[i] += t20[i];
+      level1(dz, dzot, nq, np);
+      level2(dzot, nq, np);
+      for (int i = 0; i < np; ++i) ps[i] += t20[i];
       nt += 1;
       break;
     }

@@ -34,6 +34,34 @@ struct FarFactor {
 };
 FarFactor far_factor;
 
+// hdir, hdirx, hdiry of incom for the source direction (dxj, dyj): the
+// length of the horizontal part and its unit vector ((1, 0) for a vertical
+// source), kept while the direction repeats.
+struct HorizontalDirection {
+  double dx = std::numeric_limits<double>::quiet_NaN(), dy = 0.0;
+  double hdir = 0.0, hdirx = 1.0, hdiry = 0.0;
+  void set(double dx_new, double dy_new) {
+    if (!(dx_new == dx && dy_new == dy)) {
+      dx = dx_new;
+      dy = dy_new;
+      const double h = std::sqrt(dx * dx + dy * dy);
+      if (h < 1.0e-5) {
+        hdir = 0.0;
+        hdirx = 1.0;
+        hdiry = 0.0;
+      } else {
+        hdir = h;
+        hdirx = dx / h;
+        hdiry = dy / h;
+      }
+    }
+    incom.hdir = hdir;
+    incom.hdirx = hdirx;
+    incom.hdiry = hdiry;
+  }
+};
+HorizontalDirection horizontal_direction;
+
 // Nine field values of one pass, in slot order (1-based; [0] unused), also
 // the work area of the Sommerfeld routines.
 cplx ework[10];
@@ -151,16 +179,7 @@ void efld(double xi, double yi, double zi, double ai, int ij) {
   // (dxj, dyj, -dzj) and the vector from the image centre (zij = zi + zcj).
   salpr = -dataj.dzj;
   zij = zi + dataj.zcj;
-  double hdir = std::sqrt(dataj.dxj * dataj.dxj + dataj.dyj * dataj.dyj);
-  if (hdir < 1.0e-5) {
-    incom.hdir = 0.0;
-    incom.hdirx = 1.0;
-    incom.hdiry = 0.0;
-  } else {
-    incom.hdir = hdir;
-    incom.hdirx = dataj.dxj / hdir;
-    incom.hdiry = dataj.dyj / hdir;
-  }
+  horizontal_direction.set(dataj.dxj, dataj.dyj);
   const double nx = dataj.dyj * zij - salpr * yij;
   const double ny = salpr * xij - dataj.dxj * zij;
   const double nz = dataj.dxj * yij - dataj.dyj * xij;
@@ -179,7 +198,7 @@ void efld(double xi, double yi, double zi, double ai, int ij) {
     incom.zobs = zi;
   }
   const double d2 = xij * xij + yij * yij + zij * zij;
-  for (int k = 1; k <= 9; ++k) e[k] = 0.0;
+  // sflds and rom2 write all nine values.
   if (d2 > dthresh) {
     incom.igmode = 2;
     sflds(0.0, e);

@@ -203,6 +203,25 @@ TEST(Intrp, NegativeElevationUsesItsOwnBlock) {
   }
 }
 
+// A point far beyond the last R of a grid (a source or observation
+// point whole wavelengths past the grid, as on a structure scaled to a huge
+// size) extrapolates the grid's last R block; its cell index lies far past
+// the range of an int and must not wrap to the first block.
+// Tolerance: at R = 1e9 the value is about (R / drg)^3 ~ 1e31 times order-1
+// coefficients; the two forms agree to the 2e-10 of 0.1666666667 and
+// rounding: 1e-8 of the value.
+TEST(Intrp, FarBeyondTheGridExtrapolatesItsLastBlock) {
+  fill_random(7);
+  for (double r : {1.0e9, 1.0e15}) {
+    reset_interpolation_cache();
+    const Four f = interp(r, 0.1);
+    for (int ic = 1; ic <= 4; ++ic) {
+      const cplx want = block_value(2, ggrid.nrg[2] - 3, 1, ic, r, 0.1);
+      EXPECT_LE(std::abs(f.v[ic - 1] - want), 1e-8 * std::abs(want)) << "R " << r << " component " << ic;
+    }
+  }
+}
+
 // Replacing the grid values and emptying the cache: the next value comes
 // from the new grids even at the point the old block served.
 TEST(Intrp, EmptiedCacheFollowsNewGrids) {
