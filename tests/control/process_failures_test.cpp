@@ -247,43 +247,44 @@ TEST(SharedFolder, ScratchFilesAreLocked) {
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-// The plot-data file held by another run: refused before a record is
-// written, and the other run's file is left as it was.
-TEST(SharedFolder, PlotFileIsLocked) {
-  const std::string dir = make_fresh_directory("orv_plock_");
+// A file the run writes, held by another run: refused before anything is
+// written to it, and the other run's file is left as it was; once it is
+// free the same deck runs and replaces it.
+struct HeldCase {
+  const char* file;
+  const char* cards;  // the deck's cards after the excitation
+};
+
+class HeldByAnotherRun : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldByAnotherRun, IsRefusedAndLeftAlone) {
+  const HeldCase& c = GetParam();
+  const std::string dir = make_fresh_directory("orv_held_");
   ASSERT_FALSE(dir.empty());
-  std::ofstream(dir + "/PLTDAT.ORV") << "records of the other run\n";
-  std::ofstream(dir + "/pl.deck") << dipole_geometry
-                                  << "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\nPL 1 1 0 0\nXQ\nEN\n";
+  const std::string theirs = "the other run's records\n";
+  std::ofstream(dir + "/" + c.file) << theirs;
+  std::ofstream(dir + "/in.deck") << dipole_geometry << "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\n"
+                                  << c.cards;
+  const std::string run = "'" + program(500) + "' in.deck out.rpt > o 2> e";
   {
-    HeldFile held(dir, "PLTDAT.ORV");
-    EXPECT_EQ(sh(dir, "'" + program(500) + "' pl.deck out.rpt > o 2> e"), 2);
-    EXPECT_TRUE(has(slurp(dir + "/e"), ("orvsolve: PLTDAT.ORV in " + dir + " is in use").c_str()));
-    EXPECT_EQ(slurp(dir + "/PLTDAT.ORV"), "records of the other run\n");
+    HeldFile held(dir, c.file);
+    EXPECT_EQ(sh(dir, run), 2);
+    EXPECT_TRUE(has(slurp(dir + "/e"),
+                    ("orvsolve: " + std::string(c.file) + " in " + dir + " is in use").c_str()));
+    EXPECT_EQ(slurp(dir + "/" + c.file), theirs);
   }
-  EXPECT_EQ(sh(dir, "'" + program(500) + "' pl.deck out.rpt > o 2> e"), 0);
-  EXPECT_NE(slurp(dir + "/PLTDAT.ORV"), "records of the other run\n");
+  EXPECT_EQ(sh(dir, run), 0);
+  EXPECT_NE(slurp(dir + "/" + c.file), theirs);
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-// The stored-model file that a WG card writes, held by another run: the
-// refusal names it, and the other run's file is left as it was.
-TEST(SharedFolder, StoredModelFileIsLocked) {
-  const std::string dir = make_fresh_directory("orv_nlock_");
-  ASSERT_FALSE(dir.empty());
-  std::ofstream(dir + "/NGF2D.ORV") << "the other run's model";
-  std::ofstream(dir + "/wg.deck") << dipole_geometry
-                                  << "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\nWG\nEN\n";
-  {
-    HeldFile held(dir, "NGF2D.ORV");
-    EXPECT_EQ(sh(dir, "'" + program(500) + "' wg.deck out.rpt > o 2> e"), 2);
-    EXPECT_TRUE(has(slurp(dir + "/e"), ("orvsolve: NGF2D.ORV in " + dir + " is in use").c_str()));
-    EXPECT_EQ(slurp(dir + "/NGF2D.ORV"), "the other run's model");
-  }
-  EXPECT_EQ(sh(dir, "'" + program(500) + "' wg.deck out.rpt > o 2> e"), 0);
-  EXPECT_NE(slurp(dir + "/NGF2D.ORV"), "the other run's model");
-  std::system(("rm -rf '" + dir + "'").c_str());
-}
+INSTANTIATE_TEST_SUITE_P(SharedFolder, HeldByAnotherRun,
+                         ::testing::Values(HeldCase{"PLTDAT.ORV", "PL 1 1 0 0\nXQ\nEN\n"},
+                                           HeldCase{"NGF2D.ORV", "WG\nEN\n"}),
+                         [](const ::testing::TestParamInfo<HeldCase>& i) {
+                           const std::string f = i.param.file;
+                           return f.substr(0, f.find('.'));
+                         });
 
 // Under an address-space limit of 1 GB the store of orvsolve-10900
 // (10900^2 + 1 complex numbers of 16 bytes) cannot be had: one line and
