@@ -185,7 +185,7 @@ void nfpat() {
         if (!is_finite(ex) || !is_finite(ey) || !is_finite(ez))
           stop_not_finite(magnetic ? "THE MAGNETIC FIELD AT A NEAR-FIELD POINT"
                                    : "THE ELECTRIC FIELD AT A NEAR-FIELD POINT",
-                          std::string(card) + " POINT TOO FAR FROM THE STRUCTURE");
+                          std::string(card) + " POINT ON A SEGMENT, ITS IMAGE OR TOO FAR AWAY");
         const double xm = std::abs(ex), ym = std::abs(ey), zm = std::abs(ez);
         const double xa = cang(ex), ya = cang(ey), za = cang(ez);
         items.clear();

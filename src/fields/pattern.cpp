@@ -126,6 +126,9 @@ void finite_range_fields() {
     for (std::int64_t kth = 1; kth <= fpat.nthp; ++kth) {
       cplx eth, eph, erd;
       gfld(rho, phr, z / data.wlam, eth, eph, erd, zsg, gnd.ignd);
+      if (!is_finite(eth) || !is_finite(eph) || !is_finite(erd))
+        stop_not_finite("THE FIELD AT FINITE RANGE OVER GROUND",
+                        "THE GROUND CONSTANTS, THE RANGE OR THE CURRENTS");
       std::vector<FItem>& it = line_items();
       it.emplace_back(fpat.rdist);
       it.emplace_back(phi);

@@ -86,7 +86,22 @@ INSTANTIATE_TEST_SUITE_P(
                  dipole_geometry +
                      "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\nNE 0 2 1 1 -1E308 0 0 1E308 0 0\nEN\n",
                  not_finite("THE ELECTRIC FIELD AT A NEAR-FIELD POINT",
-                            "NE CARD POINT TOO FAR FROM THE STRUCTURE")},
+                            "NE CARD POINT ON A SEGMENT, ITS IMAGE OR TOO FAR AWAY")},
+        // On the axis of the image of a vertical wire, at the image of its
+        // upper end: the image segment's field is 0/0 there.
+        DeckCase{"near_image_end",
+                 "CM t\nCE\nGW 1 5 0 0 0.1 0 0 0.5 0.001\nGE 1\nFR 0 1 0 0 299.8\nGN 1\n"
+                 "EX 0 1 3 0 1.\nNE 0 1 1 1 0 0 -0.5 0 0 0\nEN\n",
+                 not_finite("THE ELECTRIC FIELD AT A NEAR-FIELD POINT",
+                            "NE CARD POINT ON A SEGMENT, ITS IMAGE OR TOO FAR AWAY")},
+        // Ground of relative dielectric constant 0.5: the numerical distance
+        // of the horizontal ground wave lies just across the negative real
+        // axis and the attenuation function overflows.
+        DeckCase{"finite_range",
+                 "CM t\nCE\nGW 1 5 0 0 0 0 0 1.5 0.001\nGE 1\nFR 0 1 0 0 50\n"
+                 "GN 2 0 0 0 0.5 5\nEX 0 1 1 0 1.\nRP 1 1 1 0 0 0 0 0 2000\nEN\n",
+                 not_finite("THE FIELD AT FINITE RANGE OVER GROUND",
+                            "THE GROUND CONSTANTS, THE RANGE OR THE CURRENTS")},
         DeckCase{"helix",
                  "CM t\nCE\nGH 1 20 0.1 1.0 1E308 1E308 1E308 1E308 0.001\nGE 0\n"
                  "FR 0 1 0 0 299.8\nEX 0 1 1 0 1.\nXQ\nEN\n",
