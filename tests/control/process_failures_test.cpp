@@ -305,6 +305,11 @@ INSTANTIATE_TEST_SUITE_P(SharedFolder, HeldByAnotherRun,
 // (10900^2 + 1 complex numbers of 16 bytes) cannot be had: one line and
 // status 2 before anything else.
 TEST(MatrixStore, FailedAllocationNamesProgramAndBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitiser reserves terabytes of address space at start-up,
+  // so no program starts under a virtual-memory limit.
+  GTEST_SKIP() << "not meaningful under the address sanitiser";
+#endif
   const std::string dir = make_fresh_directory("orv_mem_");
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(sh(dir, "ulimit -v 1000000 && '" + program(10900) + "' '" + example("dipole.deck") +
