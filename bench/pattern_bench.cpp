@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/report.h"
 #include "fields/far_field.h"
 #include "fields/pattern.h"
@@ -55,7 +56,7 @@ void build_structure(int ignd) {
 
 void BM_ffld_grid(benchmark::State& state) {
   build_structure(int(state.range(0)));
-  const double ta = 0.01745329252;
+  using orv::ta;
   for (auto _ : state) {
     cplx acc = 0.0;
     for (int ip = 0; ip < kPhi; ++ip) {

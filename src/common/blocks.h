@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/constants.h"
 #include "common/limits.h"
 
 namespace orv {

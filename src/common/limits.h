@@ -26,10 +26,4 @@ extern const int maxMAT;
 // 64-bit because 10900^2 exceeds 2^31 / 16 bytes arithmetic in places.
 inline std::int64_t iresrv() { return std::int64_t(maxMAT) * maxMAT; }
 
-// Single-precision constants held in doubles, written out so the reader sees
-// they are widened floats.
-constexpr double cvel = double(299.8f);  // 299.79998779296875, m/us
-constexpr double eta0 = double(376.73f); // 376.7300109863281, ohms
-constexpr double dbfloor = double(-999.99f);
-
 }  // namespace orv

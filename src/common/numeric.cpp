@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/report.h"
 
 namespace orv {
@@ -27,7 +28,7 @@ double atgn2(double y, double x) {
   return std::atan2(y, x);
 }
 
-double cang(cplx z) { return 57.29577951 * atgn2(z.imag(), z.real()); }
+double cang(cplx z) { return td * atgn2(z.imag(), z.real()); }
 
 int isegno(int jtag, int ipos) {
   if (ipos <= 0) {

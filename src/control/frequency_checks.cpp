@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/finite.h"
 #include "common/report.h"
 

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/finite.h"
 #include "common/report.h"
 #include "control/frequency_checks.h"
@@ -39,9 +40,6 @@ double cpu_seconds() {
 
 namespace {
 
-constexpr double ta = 0.01745329252;     // degrees to radians
-// sigma/(omega*eps0) = c5996*wlam*sig: 59.96 as a float, 59.959999084472656.
-constexpr double c5996 = double(59.96f);
 
 // The steps of the sequence, in order.
 enum class Step {

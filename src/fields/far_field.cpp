@@ -18,14 +18,12 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 
 namespace orv {
 
 namespace {
 
-constexpr double pi = 3.141592654;
-constexpr double tp = 6.283185308;
-constexpr double eta = double(376.73f);          // 376.7300109863281
 const cplx kseg(0.0, -29.97922085);              // segment field factor
 const cplx kpat(0.0, double(188.365f));          // 188.36500549316406
 constexpr double small = 1e-7;
@@ -78,7 +76,7 @@ inline void reflect(const Pair& p, double px, double py, cplx& vx, cplx& vy, cpl
 inline Pair screen_pair(double d, double cth, double sth) {
   const double dp = d + gnd.scrt2;
   const cplx zs = gnd.scrt1 * (dp * std::log(dp / gnd.scrt2));
-  const cplx zscrn = zs * gnd.zsurf / (zs + eta * gnd.zsurf);
+  const cplx zscrn = zs * gnd.zsurf / (zs + eta0 * gnd.zsurf);
   return refl(zscrn, cth, sth);
 }
 

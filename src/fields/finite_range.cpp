@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/report.h"
 #include "fields/far_field.h"
 #include "ground/ground_wave.h"
@@ -19,8 +20,6 @@ namespace orv {
 
 namespace {
 
-constexpr double pi = 3.141592654;
-constexpr double tp = 6.283185308;
 // A point closer than this (wavelengths) to a segment centre or its image
 // is taken to be on it: the rounding of the metre-to-wavelength scaling
 // would otherwise turn a coincidence into a field of 1e40 and more.

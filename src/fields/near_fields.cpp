@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/finite.h"
 #include "common/numeric.h"
 #include "common/report.h"
@@ -23,7 +24,6 @@ namespace orv {
 
 namespace {
 
-constexpr double ta = 0.01745329252;  // degrees to radians
 constexpr double axial_in = double(0.5001f);   // 0.5001000165939331
 constexpr double radial_in = double(0.9f);     // 0.8999999761581421
 constexpr double delta = double(0.001f);       // 0.0010000000474974513

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/finite.h"
 #include "common/numeric.h"
 #include "common/report.h"
@@ -21,12 +22,7 @@ namespace orv {
 
 namespace {
 
-constexpr double pi = 3.141592654;
-constexpr double ta = 0.01745329252;   // degrees to radians
-constexpr double td = 57.29577951;     // radians to degrees
-constexpr double eta = double(376.73f);        // 376.7300109863281
 constexpr double pelem = double(394.51f);      // 394.510009765625
-constexpr double sigfac = double(59.96f);      // 59.959999084472656
 constexpr double elevmax = double(90.01f);     // 90.01000213623047
 constexpr std::int64_t maxstore = 4 * std::int64_t(maxSEG);  // gsave entries
 // Marks a store entry whose direction received no gain in this call (a
@@ -101,7 +97,7 @@ void ground_parameters() {
   const char* hclif = (mode == 2 || mode == 5) ? hpol[0] : hcir;
   gnd.cldw = fpat.cldist / data.wlam;
   gnd.clhw = fpat.clht / data.wlam;
-  const cplx eps2(fpat.epsm2, -sigfac * data.wlam * fpat.sigm2);
+  const cplx eps2(fpat.epsm2, -c5996 * data.wlam * fpat.sigm2);
   if (std::abs(eps2) > 0.0) {
     gnd.zsurf2 = std::sqrt(1.0 / eps2);
   } else if (gnd.ignd == 2) {
@@ -254,7 +250,7 @@ void rdpat() {
       fpat.pwinr = pelem * (fpat.exprm / wlam) * (fpat.exprm / wlam);
     }
     const double pw = fpat.pwinr;
-    gcop = pw > 0.0 ? (pi * wlam * wlam + pi * wlam * wlam) / (pw * eta) : 0.0;
+    gcop = pw > 0.0 ? (pi * wlam * wlam + pi * wlam * wlam) / (pw * eta0) : 0.0;
     const double prad = pw - fpat.pwstr - fpat.pwnetr;
     gcon = gcop;
     if (idgd != 0) gcon = prad > 0.0 ? pw * gcop / prad : 0.0;

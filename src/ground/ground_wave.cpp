@@ -14,12 +14,12 @@
 #include <limits>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 
 namespace orv {
 
 namespace {
 
-constexpr double tp = 6.283185308;           // k, per wavelength
 const cplx u0(0.0, -double(188.367f));       // -188.36700439453125: eta / 2
 constexpr double floor_c2 = 1.0e-20;         // least squared cosine of a path
 constexpr double sqpi = 1.772453851;         // sqrt(pi)

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/convergence.h"
 #include "common/report.h"
 #include "ground/grid_interpolation.h"
@@ -24,9 +25,8 @@ namespace orv {
 
 namespace {
 
-constexpr double tp = 6.283185308;        // k, per wavelength
-constexpr double pi = 3.141592654;
-constexpr double half_pi = 1.570796327;   // elevation of a point straight above
+// Elevation of a point straight above: 1.570796327, the same double as pi / 2.
+constexpr double half_pi = pi / 2;
 const double gwcon = double(4.77134f);    // 4.7713398933410645
 
 // sin(2 pi t) and cos(2 pi t) of the recent positions t along a source: the

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "ground/grid_interpolation.h"
 #include "ground/sommerfeld_integrals.h"
 
@@ -13,8 +14,7 @@ namespace orv {
 namespace {
 
 // Single-precision constants held in doubles.
-constexpr double k0f = 6.2831854820251465;        // 2 pi
-constexpr double c5996 = double(59.96f);           // 59.959999084472656
+constexpr double k0f = 6.2831854820251465;        // 2 pi as a float, not tp
 constexpr double scale = double(4.77147f);         // 4.771470069885254
 constexpr double c18837 = double(188.37f);         // 188.3699951171875
 constexpr double rho_floor = double(1.0e-7f);      // 1.0000000116860974e-07

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/report.h"
 #include "structure/connections.h"
 
@@ -12,7 +13,6 @@ namespace orv {
 
 namespace {
 
-constexpr double pi = 3.141592654;
 constexpr double dsmall = double(0.015f);  // 0.014999999664723873: series below
 constexpr int maxNeighbours = maxJ - 1;    // 360: entries of the walks
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "matrix/basis.h"
 #include "structure/connections.h"
 #include "matrix/patch_fields.h"
@@ -24,8 +25,6 @@ namespace {
 
 using i64 = std::int64_t;
 
-constexpr double pi = 3.141592654;
-constexpr double tpi = 6.283185308;
 
 // A list of basis-function pieces on one source segment: n entries, 1-based
 // arrays (segj itself, or a copy kept for the whole fill).
@@ -286,7 +285,7 @@ void pcint(double xi, double yi, double zi, double cabi, double sabi, double sal
   const double ds = 4.0 * d / nint;
   const double da = ds * ds;
   const double gcon = 1.0 / sj;
-  const double fcon = 1.0 / (2.0 * tpi * d);
+  const double fcon = 1.0 / (2.0 * tp * d);
   dj.sj = da;
   for (int k = 1; k <= 9; ++k) emel[k] = 0.0;
   for (int i1 = 1; i1 <= nint; ++i1) {
@@ -306,7 +305,7 @@ void pcint(double xi, double yi, double zi, double cabi, double sabi, double sal
       const double g4 = gcon * (d - s2) * (s1 + d);
       // Surface current spreading a unit current from the wire's end at the
       // centre, less its share carried by the sub-patch currents.
-      const double rr = tpi * (s1 * s1 + s2 * s2);
+      const double rr = tp * (s1 * s1 + s2 * s2);
       const double f1 = s1 / rr - fcon * (g1 - g2 - g3 + g4);
       const double f2 = s2 / rr - fcon * (g1 + g2 - g3 - g4);
       emel[1] += e1 * g1;

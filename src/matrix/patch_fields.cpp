@@ -6,12 +6,13 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 
 namespace orv {
 
 namespace {
 
-constexpr double tpi = 6.283185308;
+// 4 pi as typed, 12.56637062: not the same double as 4 * pi (12.566370616).
 constexpr double fpi = 12.56637062;
 // eta / (8 pi^2): the field constant of a current element, lengths in
 // wavelengths.
@@ -97,7 +98,7 @@ void unere(double xi, double yi, double zi) {
     return;
   }
   const double r = std::sqrt(r2);
-  const double tt1 = -tpi * r;
+  const double tt1 = -tp * r;
   const double tt2 = tt1 * tt1;
   const double rt = r * r2;
   const cplx er = d.sj * patch_ec * cplx(std::sin(tt1), -std::cos(tt1));
@@ -135,7 +136,7 @@ void hintg(double xi, double yi, double zi) {
     const double rsq = rx * rx + ry * ry + rz * rz;
     if (rsq < 1.0e-20) continue;
     const double r = std::sqrt(rsq);
-    const double rk = tpi * r;
+    const double rk = tp * r;
     const double cr = std::cos(rk);
     const double sr = std::sin(rk);
     // Gradient of the Green's function times the area: H = gam (r x t).

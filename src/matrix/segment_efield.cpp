@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "ground/sommerfeld_field.h"
 #include "matrix/ground_image.h"
 #include "matrix/wire_kernels.h"
@@ -14,9 +15,6 @@ namespace orv {
 
 namespace {
 
-constexpr double tp = 6.283185308;         // k
-constexpr double pi = 3.141592654;
-constexpr double eta = double(376.73f);    // 376.7300109863281
 constexpr double dthresh = double(0.95f);  // 0.949999988079071
 constexpr double acfac = double(0.01f);    // 0.009999999776482582
 
@@ -113,8 +111,8 @@ void efld(double xi, double yi, double zi, double ai, int ij) {
       const double sth = rh / r;
       const cplx t(std::cos(rk), -std::sin(rk));
       const double d = tp * r * r;
-      const cplx er = eta * cth * t * cplx(1.0, -1.0 / rk) / d;
-      const cplx et = eta * sth * t * cplx(1.0, rk - 1.0 / rk) / (2.0 * d);
+      const cplx er = eta0 * cth * t * cplx(1.0, -1.0 / rk) / d;
+      const cplx et = eta0 * sth * t * cplx(1.0, rk - 1.0 / rk) / (2.0 * d);
       tezk = er * cth - et * sth;
       terk = er * sth + et * cth;
       const double f = far_factor.get(dataj.sj);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "matrix/adaptive_romberg.h"
 #include "matrix/ground_image.h"
 
@@ -15,9 +16,8 @@ namespace orv {
 Tmh tmh;
 
 namespace {
-constexpr double tp = 6.283185308;         // k, wavenumber per wavelength
-constexpr double pi8 = 25.13274123;        // 8 pi
-constexpr double eta = double(376.73f);    // 376.7300109863281
+// 8 pi as typed, 25.13274123: not the same double as 8 * pi (25.132741232).
+constexpr double pi8 = 25.13274123;
 }  // namespace
 
 void gh(double zeta, double& hr, double& hi) {
@@ -111,7 +111,7 @@ cplx ground_zratx(double xi, double yi, double zi) {
   const double rhospc = std::sqrt(xspec * xspec + yspec * yspec + gnd.scrt2 * gnd.scrt2);
   if (rhospc <= gnd.scrlw) {
     const cplx zscrn = gnd.scrt1 * rhospc * std::log(rhospc / gnd.scrt2);
-    return zscrn * zsurf / (eta * zsurf + zscrn);
+    return zscrn * zsurf / (eta0 * zsurf + zscrn);
   }
   return zsurf;
 }

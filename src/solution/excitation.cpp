@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/finite.h"
 #include "common/report.h"
 #include "solution/slope_source.h"
@@ -13,7 +14,6 @@
 namespace orv {
 namespace {
 
-constexpr double tp = 6.283185308;            // k, 2*pi per wavelength
 constexpr double yfree = 0.002654420938;      // 1/eta0 for the patch rows
 constexpr double eldfac = double(59.958f);    // 59.95800018310547, field factor of the element
 constexpr double rtiny = 1e-30;               // coincidence threshold of the element

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/finite.h"
 #include "common/lapack.h"
 #include "common/report.h"
@@ -18,7 +19,6 @@ namespace orv {
 namespace {
 
 constexpr int ndimn = 256;       // ports (equation and source together)
-constexpr double tp = 6.283185308;
 const cplx cj(0.0, 1.0);
 
 const char* const kDimsMsg = "(1X,44HERROR - - NETWORK ARRAY DIMENSIONS TOO SMALL)";

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/report.h"
 #include "matrix/basis.h"
 #include "matrix/segment_efield.h"
@@ -15,7 +16,6 @@
 namespace orv {
 namespace {
 
-constexpr double tp = 6.283185308;           // k, 2*pi per wavelength
 const cplx srcfac(0.0, -0.01666666667);      // -j/60
 
 

@@ -13,14 +13,13 @@
 #include "structure/stored_model.h"
 #include "common/numeric.h"
 #include "common/cards.h"
+#include "common/constants.h"
 #include "common/deck.h"
 
 namespace orv {
 
 namespace {
 
-constexpr double ta = 0.01745329252;  // degrees to radians
-constexpr double td = 57.29577951;    // radians to degrees
 
 GeometryCardSource card_source;  // empty: read the deck through readgm
 

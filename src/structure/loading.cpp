@@ -208,13 +208,15 @@ cplx zint(double cndwl, double radwl) {
                                {0.7071068, 0.7071068}};
     const cplx fj(0.0, 1.0);
     const cplx cn(0.70710678, 0.70710678);
-    const double pot = 1.5707963, pi = 3.1415926, tp = 6.2831853;
+    // The asymptotic form's own pi / 2, pi and 2 pi, typed to eight digits
+    // (not the system's pi and tp).
+    const double pot = 1.5707963, pi_asym = 3.1415926, tp_asym = 6.2831853;
     auto poly = [](const cplx* k, double t) {
       return (((((k[1] * t + k[2]) * t + k[3]) * t + k[4]) * t + k[5]) * t + k[6]) * t + k[7];
     };
     const double t = 8.0 / x;
-    cplx br2 = fj * std::exp(poly(cc, -t) - cn * x) * std::sqrt(pot / x) / pi;
-    const cplx e = std::exp(poly(cc, t) + cn * x) / std::sqrt(tp * x);
+    cplx br2 = fj * std::exp(poly(cc, -t) - cn * x) * std::sqrt(pot / x) / pi_asym;
+    const cplx e = std::exp(poly(cc, t) + cn * x) / std::sqrt(tp_asym * x);
     br1 = br2 + e;
     br2 = e * poly(dd, t) - br2 * poly(dd, -t);
     br1 = br1 / br2;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/report.h"
 #include "structure/patches.h"
 #include "common/numeric.h"
@@ -136,7 +137,7 @@ void reflc(int reflx, int refly, int reflz, int taginc, int nop) {
     }
     data.isymfl = -1;
     const double fnop = nop;
-    const double phi = 6.283185308 / fnop;
+    const double phi = tp / fnop;
     const double c = std::cos(phi), s = std::sin(phi);
     const long long newseg = static_cast<long long>(data.nseg - data.nsegg) * (nop - 1);
     const long long newpat = static_cast<long long>(data.npat - data.npatg) * (nop - 1);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "common/blocks.h"
+#include "common/constants.h"
 #include "common/finite.h"
 #include "common/report.h"
 #include "structure/wires.h"
@@ -96,7 +97,6 @@ void wire(double xw1, double yw1, double zw1, double xw2, double yw2, double zw2
 void arc(int itg, int ns, double arcrad, double angfrom, double angto, double wirerad) {
   const int first = start_wire(ns);
   if (ns <= 0) return;
-  constexpr double ta = 0.01745329252;  // degrees to radians
   if (std::fabs(angto - angfrom) >= 360.00001) {
     report("(40H ERROR -- ARC ANGLE EXCEEDS 360. DEGREES)");
     stop_run();
@@ -117,7 +117,8 @@ void helix(double spacing, double axlen, double xrad1, double yrad1, double xrad
            double wirerad, int ns, int itg) {
   const int first = start_wire(ns);
   if (ns <= 0) return;
-  constexpr double pi = 3.1415926;  // the generator's own value of pi
+  // The generator's own pi, 3.1415926, 5.4e-8 below the system's pi.
+  constexpr double helix_pi = 3.1415926;
   const double alen = std::fabs(axlen);
   const double zinc = std::fabs(axlen / ns);
   const bool is_helix = xrad1 == xrad2;
@@ -126,7 +127,7 @@ void helix(double spacing, double axlen, double xrad1, double yrad1, double xrad
   // Point at height z: helix (xrad1 cos t, yrad1 sin t), spiral with radii
   // linear in z / |axlen|; t = 2 pi z / spacing.
   auto point = [&](double z, double& x, double& y) {
-    const double t = 2.0 * pi * z / spacing;
+    const double t = 2.0 * helix_pi * z / spacing;
     if (is_helix) {
       x = xrad1 * std::cos(t);
       y = yrad1 * std::sin(t);
@@ -164,8 +165,8 @@ void helix(double spacing, double axlen, double xrad1, double yrad1, double xrad
   double pitch, turn;
   if (yrad1 == xrad1) {
     const double hdia = 2.0 * xrad1;
-    pitch = std::atan(spacing / (pi * hdia));
-    turn = pi * hdia / std::cos(pitch);
+    pitch = std::atan(spacing / (helix_pi * hdia));
+    turn = helix_pi * hdia / std::cos(pitch);
   } else {
     // Elliptical helix: one turn is the ellipse of diameters hmaj, hmin
     // (perimeter by Ramanujan's second approximation) stretched by the
@@ -174,7 +175,7 @@ void helix(double spacing, double axlen, double xrad1, double yrad1, double xrad
     const double hmin = 2.0 * std::fmin(xrad1, yrad1);
     const double a = 0.5 * hmaj, b = 0.5 * hmin;
     const double hr = (a - b) * (a - b) / ((a + b) * (a + b));
-    const double perim = pi * (a + b) * (1.0 + 3.0 * hr / (10.0 + std::sqrt(4.0 - 3.0 * hr)));
+    const double perim = helix_pi * (a + b) * (1.0 + 3.0 * hr / (10.0 + std::sqrt(4.0 - 3.0 * hr)));
     pitch = std::atan(spacing / perim);
     turn = std::sqrt(perim * perim + spacing * spacing);
   }
@@ -182,7 +183,7 @@ void helix(double spacing, double axlen, double xrad1, double yrad1, double xrad
     stop_not_finite("THE PITCH ANGLE OR THE LENGTH OF WIRE PER TURN", "THE GH CARD OF TAG " +
                                                                           std::to_string(itg));
   report("(5X,'THE PITCH ANGLE IS',F10.4/5X,'THE LENGTH OF WIRE/TURN IS',F10.4)",
-         {pitch * 180.0 / pi, turn});
+         {pitch * 180.0 / helix_pi, turn});
 }
 
 }  // namespace orv
