@@ -40,20 +40,21 @@ double cpu_seconds() {
 
 namespace {
 
-
-// The steps of the sequence, in order.
+// The steps of the sequence, in order. igo = 1, 2, 3 and 4 enter at
+// sweep_start, loads, excitations and near_field; igo = 5 at pattern, or at
+// near_field for a near-field request.
 enum class Step {
-  sweep_start,       // 1: save the metre geometry, storage plan
-  frequency,         // 2.1 - 2.6: next frequency, scale the structure
-  loads,             // 2.7 - 2.10: loads, ground, fill and factor
-  excitations,       // 3: start of the incidence loop
-  incidence,         // 3.1 - 3.10: excitation, solution, tables, coupling
-  near_field,        // 3.11
-  pattern,           // 3.12
-  next_incidence,    // 3.13
-  after_plane_wave,  // 4
-  end_frequency,     // 5
-  after_sweep,       // 6
+  sweep_start,       // save the metre geometry, plan the matrix storage
+  frequency,         // next frequency of the sweep: wavelength, scaled structure
+  loads,             // loads, ground, matrix fill and factor
+  excitations,       // start the loop over incidence directions (one unless plane wave)
+  incidence,         // excitation, solution, current tables, power, coupling
+  near_field,        // near fields of NE/NH
+  pattern,           // radiation pattern of RP
+  next_incidence,    // next plane-wave direction, theta fastest
+  after_plane_wave,  // the receiving-pattern table of a plane-wave sweep
+  end_frequency,     // end of one frequency: the next one, or the sweep is done
+  after_sweep,       // the impedance table of the sweep
 };
 
 bool plane_wave() { return fpat.iextyp >= 1 && fpat.iextyp <= 3; }
@@ -243,7 +244,6 @@ void ground_setup() {
   }
   print_ground_constants(req.epsc);
 }
-
 
 void compute(Runner who) {
   if (who == Runner::write_ngf && req.igo >= 3) {
