@@ -102,7 +102,8 @@ inline std::int64_t record_file_bytes(std::int64_t nrec, std::int64_t nbytes) {
   return nrec * (nbytes + 8);
 }
 
-// Current byte offset (for tests and diagnostics).
+// Current byte offset. Kept only for the tests: a seam that shows where a
+// read or write left the file.
 std::int64_t rec_tell(int nunit);
 
 }  // namespace orv

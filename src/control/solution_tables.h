@@ -51,7 +51,8 @@ void impedance_table(int nfrq, int ifrq, double delfrq, double fmhz,
                      double zpnorm);
 
 // Stored magnitude k of a receiving-pattern sweep / value k of the impedance
-// store (1..200), for tests.
+// store (1..200). Kept only for the tests: a seam that reads the store apart
+// from the tables printed from it.
 double fnorm_value(int k);
 
 }  // namespace orv

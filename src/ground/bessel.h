@@ -21,7 +21,8 @@ void hankel(cplx z, cplx& h0, cplx& h0p);
 // The number of series terms used when |z|^2 lies in [iz - 1, iz) (iz =
 // 1..101): the first k at which t_k = (iz/4)^k/(k!)^2 falls below 1e-6
 // (bessel), or at which t_k * 2(H_k - gamma), H_k the k-th harmonic number,
-// does (hankel); 24 when none does.
+// does (hankel); 24 when none does. Kept only for the tests, which check the
+// tables against counts computed independently.
 int bessel_terms(int iz);
 int hankel_terms(int iz);
 

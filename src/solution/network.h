@@ -15,7 +15,8 @@ void netwk(cplx* cm, cplx* cb, cplx* cc, cplx* cd, int* ipiv, cplx* ecur);
 // The same with the solution of the matrix equation supplied by the caller:
 // solve(b, with_sources, ctx) solves b[1..neq+neq2] in place and converts it
 // as cabc does (with_sources false for the unit solutions of the port build
-// and the asymmetry report). netwk passes solgf followed by cabc.
+// and the asymmetry report). netwk passes solgf followed by cabc; the tests
+// pass a hand-made solver through this seam to check the port algebra alone.
 using NetworkSolver = void (*)(cplx* b, bool with_sources, void* ctx);
 void netwk_with(NetworkSolver solve, void* ctx, cplx* ecur);
 
@@ -25,7 +26,8 @@ void netwk_with(NetworkSolver solve, void* ctx, cplx* ecur);
 // shunt admittance - j cos bl/(Z0 sin bl).
 void network_admittances(int c, cplx& y11, cplx& y12, cplx& y22);
 
-// The kept port system, for tests: equation ports and source ports.
+// The kept port system: equation ports and source ports. Kept only for the
+// tests, a seam that shows which ports the build chose.
 struct PortSystem {
   int nteq;           // equation ports (no applied-field source)
   int ntsc;           // source ports

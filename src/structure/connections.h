@@ -10,7 +10,6 @@
 //
 //   end_kind(i, e)      what end e (1 or 2) of segment i touches
 //   end_on_patch(i, e)  end e lies on a patch; end_patch(i, e) is its number
-//   end_on_ground(i, e) end e lies on the ground plane (joined to its image)
 //   end_segment(i, e)   the signed segment code +-j of a segment join, else 0
 //
 // A code cleared to 0 reads as a free end and, restored to its value, as
@@ -31,8 +30,6 @@ enum class EndKind : unsigned char { free = 0, ground = 1, segment = 2, patch = 
 
 EndKind end_kind(int i, int end);
 inline bool end_on_patch(int i, int end) { return end_kind(i, end) == EndKind::patch; }
-inline bool end_on_ground(int i, int end) { return end_kind(i, end) == EndKind::ground; }
-inline bool end_free(int i, int end) { return end_kind(i, end) == EndKind::free; }
 // Patch number p of a patch join, 0 otherwise.
 int end_patch(int i, int end);
 // Signed code +-j of a join to segment j (sign as in iend1/iend2), 0 otherwise.
@@ -65,13 +62,14 @@ bool end_kinds_from_codes(int n, int& bad_segment, int& bad_end);
 void conect(int gflag);
 
 // Step of conect that finds, for every segment end, the end it touches
-// (ground test included). use_grid = false is the plain cyclic search kept
-// as the reference; true finds the same connection through a spatial grid.
+// (ground test included). true finds the connection through a spatial grid
+// (conect's way); false is the plain cyclic search, kept only as the tests'
+// and the benchmark's independent oracle of the grid search.
 void find_end_joins(int gflag, bool use_grid);
 
 // Step of conect that joins wire ends to patch centres and divides each
 // patch met (new patches in place, stored patches by appended pieces).
-// use_grid as above.
+// use_grid as above (false only in the tests, as the oracle).
 void find_patch_joins(bool use_grid);
 
 }  // namespace orv

@@ -117,7 +117,7 @@ TEST(Connect, GroundContacts) {
     report_capture_text();
     stops_throw_for_tests(false);
     EXPECT_EQ(data.iend1[1], c.code);
-    EXPECT_EQ(end_on_ground(1, 1), c.code == 1);
+    EXPECT_EQ(end_kind(1, 1) == EndKind::ground, c.code == 1);
     EXPECT_EQ(data.segz[1], c.zafter);
   }
 }
