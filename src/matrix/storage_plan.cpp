@@ -84,7 +84,8 @@ void plane_transform(int nop) {
 }
 
 // Rotational transform: ssym(i, j) = exp(j (i-1)(j-1) phaz), phaz =
-// 6.2831853072/nop, for i, j = 2..nop. Row 1 and column 1 are not written
+// 6.2831853072/nop (2 pi to eleven digits, its own value: not the same
+// double as tp), for i, j = 2..nop. Row 1 and column 1 are not written
 // (the fill and the solution take them as ones). The angle is formed in
 // this order of multiplication and not reduced.
 void rotation_transform(int nop) {
