@@ -5,8 +5,9 @@
 // split first piece of the Bessel form, the single path and the path
 // around the branch cut at kg, the ground surface (z = 0), the vertical
 // (rho = 1e-8), a lossless ground, and both sides of each switch.
-// Then the six integrands against their formulas, and the warnings of
-// rom1 and gshank on standard output.
+// Then the six integrands against high-precision values, the grid bits
+// that guard the order of one product, and the warnings of rom1 and gshank
+// on standard output.
 #include "ground/sommerfeld_integrals.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "ground/bessel.h"
+#include "common/blocks.h"
 #include "ground/sommerfeld_grid.h"
 #include "matrix/field_reference.h"
 
@@ -211,30 +212,112 @@ TEST(Evlua, ContinuousAcrossTheFormAndPathSwitches) {
   }
 }
 
-// The six integrands at points where no sheet or expansion rule applies
-// (the plain principal roots, gamma2 - gamma1 taken directly), evaluated
-// here from their formulas in the order they are written:
-//   den2 = krat dgam / (g2 (k0^2 g1 + kg^2 g2)), den1 = 1/(g1 + g2) - krat/g2,
-//   com = lambda lambda' exp(-g2 z); f6 = com b0 den1/kg; com = com den2;
-//   f1 = -com lambda (b0'/rho + lambda b0), f4 = com lambda (b0'/rho),
-//   f2 = com (g2^2) b0, f3 = -rho g2 f4, f5 = com b0.
-// Identical bits expected: the same operations in the same order on the
-// same platform functions.
-TEST(Saoa, IntegrandsFollowTheirFormulasInOrder) {
+// The six integrands against values computed independently with mpmath
+// 1.3.0 at 40 decimal digits (tests/ground/saoa_reference.py, not run by the
+// suite), rounded to 17 digits: the integrands of the Sommerfeld integrals
+// from their formulas, with mpmath's besselj and hankel1 and its principal
+// square roots on the sheets the two forms keep, for the ground that
+// pildu(10 MHz, epr 4, sigma 0.001) sets up. The reference takes gamma2 -
+// gamma1 exactly everywhere; far out on the contour (|lambda|^2 >= 100
+// |kg|^2) the system uses its expansion in 1/lambda with the sign of the
+// sheet, so those rows check the expansion and its sign as well.
+//
+// Tolerance, 1e-6 of each integrand's own size: bessel and hankel stop
+// their series at the first term below 1e-6 (their own test
+// allows 2e-6 of the size of the terms), and every integrand is one of them
+// times elementary factors; at these arguments (|lambda rho| below 3, where
+// the functions are not small against their terms) all come within 1.1e-7
+// of the reference. Where the expansion stands in for gamma2 - gamma1, its
+// first dropped term, 5 (kg^8 - k0^8) / (128 lambda^7), is below 1e-7 of
+// the difference at these points. A wrong sign, factor or power in a
+// formula is off by far more.
+TEST(Saoa, IntegrandsAgainstHighPrecisionValues) {
   use_ground(g_dry);
   Evlcom& e = evlcom;
+  // The reference's input: kg^2 as pildu stores it, to its 17 digits.
+  const cplx kg2(157.91367920612629, 70.966435044826554);
+  ASSERT_LE(std::abs(e.kg2 - kg2), 1e-15 * std::abs(kg2));
   struct At {
     int ihank;
     double rho, z;
     cplx a, b;  // the piece
     double t;
+    int expanded;  // 1 where |lambda|^2 >= 100 |kg|^2
+    cplx f[nint];
   };
   const At at[] = {
-      {1, 0.3, 0.1, cplx(0.6 * k0, -0.2 * k0), cplx(1.02 * k0, -0.2 * k0), 0.3},
-      {1, 0.5, 0.0, cplx(0.6 * k0, -0.2 * k0), cplx(1.02 * k0, -0.2 * k0), 0.7},
-      {1, 0.05, 0.02, cplx(0.0, 0.4 * k0), cplx(0.6 * k0, -0.2 * k0), 0.8},
-      {0, 0.05, 0.5, cplx(0.0), cplx(2.0, -2.0), 0.6},
-      {0, 1e-8, 0.2, cplx(0.0), cplx(5.0, -5.0), 0.9},
+      // Hankel form, beyond both branch points; lambda = (4.5615927 - 1.2566371j)
+      {1, 0.3, 0.1, cplx(0.6 * k0, -0.2 * k0), cplx(1.02 * k0, -0.2 * k0), 0.3, 0,
+       {{-1.0424159563272156e-2, 4.5894558255862384e-2},
+        {-2.7742663517579499e-2, 5.169844308620155e-2},
+        {-1.7591472284297493e-2, 5.5857883495633161e-2},
+        {4.0421565864852474e-2, 1.9220647919592592e-3},
+        {-5.7113298742351058e-5, -2.520745932443894e-3},
+        {-1.5643603206556203e-2, 1.1834178052924923e-2}}},
+      // Hankel form on the surface (z = 0); lambda = (5.6171678 - 1.2566371j)
+      {1, 0.5, 0.0, cplx(0.6 * k0, -0.2 * k0), cplx(1.02 * k0, -0.2 * k0), 0.7, 0,
+       {{-6.354352784499594e-2, 1.2128775966409801e-1},
+        {-7.6075429693442622e-2, 1.6100114740329382e-3},
+        {-8.9359488026253054e-2, 5.5627425836526997e-2},
+        {4.4160491767094674e-2, 2.5571098102559155e-2},
+        {2.4179910505850733e-3, -3.7607601820711738e-3},
+        {-2.5803561420688443e-2, -1.6012265268966981e-2}}},
+      // Hankel form, first piece, below the real axis; lambda = (3.015929 - 0.50265484j)
+      {1, 0.05, 0.02, cplx(0.0, 0.4 * k0), cplx(0.6 * k0, -0.2 * k0), 0.8, 0,
+       {{-2.0688701815972894e-1, 6.7279307688015495e-1},
+        {1.3171912435968242e-1, -6.1979258227942083e-2},
+        {1.9255176715860778e-1, 7.4899094387975964e-2},
+        {2.3543456365800268e-1, -7.0654544039581226e-1},
+        {-4.0596019461685392e-3, 2.4249101718069643e-3},
+        {4.5671663154089833e-2, -8.0330991930669362e-3}}},
+      // Bessel form; lambda = (1.2 - 1.2j)
+      {0, 0.05, 0.5, cplx(0.0), cplx(2.0, -2.0), 0.6, 0,
+       {{6.0473662643527442e-4, 1.5223203039181909e-3},
+        {-4.2932488838408173e-2, 1.3573182810011448e-2},
+        {-4.8518118332380544e-4, 1.7355009869819003e-4},
+        {6.0747450488074607e-4, 1.5212260284951439e-3},
+        {1.0567869209768525e-3, -4.209066428180627e-4},
+        {-1.50779144389139e-2, 1.2171253789184605e-3}}},
+      // Bessel form at the vertical (rho = 1e-8); lambda = (4.5 - 4.5j)
+      {0, 1e-08, 0.2, cplx(0.0), cplx(5.0, -5.0), 0.9, 0,
+       {{1.5506279299992135e-2, -8.9770487599987761e-2},
+        {1.4399963869683071e-1, 2.0977126674392056e-1},
+        {5.767520729881138e-9, 3.6978574693739122e-9},
+        {1.5506279299992044e-2, -8.9770487599987777e-2},
+        {-4.4331104987648279e-3, -7.6574218765393029e-4},
+        {3.2828150765744138e-2, 9.2257734011406877e-2}}},
+      // Bessel form far out below the axis: expansion, sign +; lambda = (150.0 - 2.0j)
+      {0, 0.01, 0.01, cplx(100.0, -2.0), cplx(200.0, -2.0), 0.5, 1,
+       {{-3.8856244248474683e-1, 2.7946253481293415e-2},
+        {1.4127191395672651, -1.5264859923722539e-1},
+        {1.5361168200956022, -2.0774283760209705e-1},
+        {-1.0266456414184834, 1.2490420065429793e-1},
+        {6.3045693026158273e-5, -5.1130440220437582e-6},
+        {5.7378228797829665e-1, 1.5044723342335487e-2}}},
+      // Hankel form far out beyond Re kg: expansion, sign +; lambda = (140.0 + 10.0j)
+      {1, 0.02, 0.01, cplx(140.0, 0.0), cplx(140.0, 20.0), 0.5, 1,
+       {{1.0874077662132838e-1, 5.6830172766594675e-2},
+        {-1.1772186987074892e-1, -1.3819262799431878e-2},
+        {-3.4399425037423343e-2, 1.1848150280165156e-1},
+        {9.2190168808086974e-3, -4.3017108336987886e-2},
+        {-6.0266756517678169e-6, 1.5700653309451785e-7},
+        {-4.6384413216308073e-2, -1.1875035374456321e-2}}},
+      // Hankel form far out, left of k0, above: expansion, sign -; lambda = (-80.0 + 150.0j)
+      {1, 0.005, 0.01, cplx(-80.0, 100.0), cplx(-80.0, 200.0), 0.5, 1,
+       {{2.5248622145871462, 8.9743392805308775e-1},
+        {-7.580119255819907e-1, -6.9881857830500308e-1},
+        {8.5562331081566315e-1, -1.2478086933107903},
+        {-1.7682192279028922, -1.9828905169747447e-1},
+        {3.4675625433305645e-5, -8.2652257170013796e-6},
+        {-2.6557083856735976e-1, -3.2059241351183409e-1}}},
+      // Hankel form far out, k0 < Re < Re kg, above: plain difference; lambda = (10.0 + 150.0j)
+      {1, 0.005, 0.01, cplx(10.0, 100.0), cplx(10.0, 200.0), 0.5, 1,
+       {{-4.8159387126029263e+3, -4.5762246234305398e+3},
+        {1.6595660011496539e+3, 1.4009250726666893e+3},
+        {2.2278512031252415e+3, -2.5300230920663097e+3},
+        {3.1589174383307306e+3, 3.1781044505740912e+3},
+        {-6.4458681230182155e-2, -7.1048938238705136e-2},
+        {5.8836898350807285e+2, 6.4998198166734545e+2}}},
   };
   for (const At& p : at) {
     e.ihank = p.ihank;
@@ -242,46 +325,44 @@ TEST(Saoa, IntegrandsFollowTheirFormulasInOrder) {
     e.zsum = p.z;
     cntour.cpa = p.a;
     cntour.cpb = p.b;
+    const cplx l = p.a + (p.b - p.a) * p.t;
+    ASSERT_EQ(std::norm(l) >= e.kgmag2, p.expanded == 1) << "lambda " << l;
     cplx got[nint];
     saoa(p.t, got);
-
-    const cplx dl = p.b - p.a;
-    const cplx l = p.a + dl * p.t;
-    ASSERT_LT(std::norm(l), e.kgmag2);
-    cplx b0, b0p, g1, g2;
-    if (p.ihank == 0) {
-      bessel(l * p.rho, b0, b0p);
-      b0 = 2.0 * b0;
-      b0p = 2.0 * b0p;
-      g1 = std::sqrt(l * l - e.kg2);
-      g2 = std::sqrt(l * l - e.k02);
-      ASSERT_NE(g1.real(), 0.0);
-      ASSERT_NE(g2.real(), 0.0);
-    } else {
-      hankel(l * p.rho, b0, b0p);
-      const cplx d1 = l - e.kg, d2 = l - e.k0;
-      ASSERT_FALSE(d1.real() < 0.0 && d1.imag() >= 0.0);
-      ASSERT_FALSE(d2.real() < 0.0 && d2.imag() >= 0.0);
-      g1 = std::sqrt(l + e.kg) * std::sqrt(d1);
-      g2 = std::sqrt(l + e.k0) * std::sqrt(d2);
+    for (int k = 0; k < nint; ++k) {
+      const double size = std::abs(p.f[k]);
+      ASSERT_GT(size, 0.0);
+      EXPECT_LE(std::abs(got[k] - p.f[k]), 1e-6 * size)
+          << std::setprecision(17) << "form " << p.ihank << " at lambda " << l << ", integrand "
+          << k + 1 << ": " << got[k] << " against " << p.f[k] << ", relative "
+          << std::abs(got[k] - p.f[k]) / size;
     }
-    const cplx dgam = g2 - g1;
-    const cplx den2 = e.krat * dgam / (g2 * (e.k02 * g1 + e.kg2 * g2));
-    const cplx den1 = 1.0 / (g1 + g2) - e.krat / g2;
-    cplx com = l * dl * std::exp(-g2 * p.z);
-    cplx want[nint];
-    want[5] = com * b0 * den1 / e.kg;
-    com = com * den2;
-    const cplx bpr = b0p / p.rho;
-    want[0] = -com * l * (bpr + l * b0);
-    want[3] = com * l * bpr;
-    want[1] = com * (g2 * g2) * b0;
-    want[2] = -p.rho * g2 * want[3];
-    want[4] = com * b0;
-    for (int k = 0; k < nint; ++k)
-      EXPECT_EQ(got[k], want[k]) << std::setprecision(17) << "form " << p.ihank << " at lambda "
-                                 << l << ", integrand " << k + 1 << " off by " << got[k] - want[k];
   }
+}
+
+// The second integrand is formed as com (gamma2^2) b0, the square first.
+// Both orders are equally accurate, but they differ in the last bits, and
+// the Romberg steps carry such a difference into the integrated field of
+// nearly every grid point of the EZV component; the stored-model file
+// holds the grids as they are. These are grid values for the ground of
+// the table above as the system stores them (hexadecimal, exact); the
+// order (com gamma2) gamma2 b0 changes each of them. Exact comparison is
+// the point: any other rounding writes other bytes.
+TEST(Saoa, SecondIntegrandOrderShowsInTheStoredGrids) {
+  use_ground(g_dry);
+  struct Entry {
+    const char* what;
+    cplx got, want;
+  } entries[] = {
+      {"grd1 EZV R 0 theta 1", ggrid.grd1[1][0][1],
+       cplx(-0x1.6e38b21ddc3b2p+5, -0x1.66ae598963ae4p+6)},
+      {"grd2 EZV R 0 theta 2", ggrid.grd2[1][0][2],
+       cplx(-0x1.47761ba45b3a4p+7, 0x1.3e85f2785a728p+6)},
+      {"grd3 EZV R 0 theta 1", ggrid.grd3[1][0][1],
+       cplx(-0x1.6cd6d9e853d84p+6, 0x1.239fb56e7ee98p+5)},
+  };
+  for (const Entry& g : entries)
+    EXPECT_EQ(g.got, g.want) << std::hexfloat << g.what << ": " << g.got;
 }
 
 // A field of 1PE12.5 as the warnings print it (two-digit exponents here).
