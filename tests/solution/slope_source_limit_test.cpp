@@ -8,8 +8,8 @@
 
 namespace {
 
-using orv::testing_support::lines_of;
-using orv::testing_support::run_deck;
+using orv::test::lines_of;
+using orv::test::run_deck;
 
 std::string last_line(const std::string& report) {
   const auto lines = lines_of(report);
