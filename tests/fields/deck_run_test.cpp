@@ -15,6 +15,8 @@ namespace {
 
 using orv::test::fixture_report;
 using orv::test::lines_of;
+using orv::test::pattern_rows;
+using orv::test::PatternRow;
 using orv::test::value_after;
 
 // The report split at each echoed control card: part k follows card k.
@@ -27,18 +29,10 @@ std::vector<std::string> after_cards(const std::string& text) {
   return parts;
 }
 
-// Total gains (column 37..44) of the pattern lines of one section.
+// Total gains of the pattern rows of one section.
 std::vector<double> total_gains(const std::string& section) {
   std::vector<double> g;
-  const std::size_t start = section.find("- - - RADIATION PATTERNS - - -");
-  if (start == std::string::npos) return g;
-  for (const std::string& l : lines_of(section.substr(start))) {
-    if (l.size() != 120 || l.find("DEGREES") != std::string::npos) continue;
-    char* end = nullptr;
-    const std::string f = l.substr(36, 8);
-    const double v = std::strtod(f.c_str(), &end);
-    if (end != f.c_str()) g.push_back(v);
-  }
+  for (const PatternRow& r : pattern_rows(section)) g.push_back(r.total_db);
   return g;
 }
 

@@ -42,13 +42,6 @@ TEST(KeptSources, DriveTheNextStructure) {
   EXPECT_NE(r.report.find("RUN TIME ="), std::string::npos);
 }
 
-std::string last_line(const std::string& report) {
-  std::string last;
-  for (const std::string& l : lines_of(report))
-    if (!rtrim(l).empty()) last = rtrim(l);
-  return last;
-}
-
 class DegenerateDeck : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DegenerateDeck, StopsWithItsMessage) {

@@ -1,12 +1,9 @@
 // The wire table, the segmentation and patch tables, the summary
 // and symmetry lines, and the geometry plot records, against lines rendered
 // by hand from their format descriptions.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "common/format.h"
 #include "common/report.h"
 #include "geometry_decks.h"
+#include "support/report_text.h"
 #include "support/work_dir.h"
 
 namespace orv {
@@ -137,10 +135,7 @@ TEST(GeometryTables, GeometryRecordsPerSegment) {
                               data.segrad[i], data.iend1[i], i, data.iend2[i]}));
   }
   plot_close_for_tests();
-  std::ifstream in("PLTDAT.ORV");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_EQ(ss.str(), want[0] + want[1]);
+  EXPECT_EQ(test::slurp("PLTDAT.ORV"), want[0] + want[1]);
   EXPECT_NE(want[0].find(" 0.25"), std::string::npos);  // the centre of segment 1, not end 1
   plot.iplt1 = plot.iplt2 = 0;
 }

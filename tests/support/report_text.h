@@ -155,6 +155,34 @@ inline std::complex<double> input_impedance(const std::string& report) {
   return rows.front().z;
 }
 
+// ---- The RADIATION PATTERNS table ----------------------------------------
+
+// A row of a radiation pattern,
+// "(1X,F7.2,F9.2,3X,3F8.2,F11.5,F9.2,2X,A6,2(1P,E15.5,0P,F9.2))".
+struct PatternRow {
+  double theta, phi;   // degrees
+  double total_db;     // total power gain, dB (-999.99 for none)
+  double axial_ratio;
+  std::string sense;   // LINEAR, RIGHT or LEFT; blank for no field
+};
+
+// The rows of every RADIATION PATTERNS table of the report, in order: the
+// title is followed by a blank line and three heading lines.
+inline std::vector<PatternRow> pattern_rows(const std::string& report) {
+  std::vector<PatternRow> out;
+  const auto lines = lines_of(report);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].find("- - - RADIATION PATTERNS - - -") == std::string::npos) continue;
+    for (std::size_t r = k + 5; r < lines.size() && lines[r].size() >= 72 + 2 * 24; ++r) {
+      const std::string& l = lines[r];
+      out.push_back({std::atof(l.substr(0, 8).c_str()), std::atof(l.substr(8, 9).c_str()),
+                     std::atof(l.substr(36, 8).c_str()), std::atof(l.substr(44, 11).c_str()),
+                     rtrim(l.substr(66, 6))});
+    }
+  }
+  return out;
+}
+
 // ---- The plot-data file ----------------------------------------------------
 
 // The complex items "(re,im)" of one free-format line, in order.
