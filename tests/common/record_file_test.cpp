@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "common/block_files.h"
+#include "support/report_text.h"
 #include "support/scratch_dir.h"
 
 namespace orv::test {
@@ -39,11 +38,6 @@ Bytes read_back(int unit, std::size_t n) {
 std::int64_t file_size(const std::string& p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0 ? std::int64_t(st.st_size) : -1;
-}
-
-std::string slurp(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 using RecordFile = ScratchDir;

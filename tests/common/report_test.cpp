@@ -16,7 +16,7 @@
 namespace orv {
 namespace {
 
-using testing_support::slurp;
+using test::slurp;
 
 TEST(Report, CaptureCollectsRenderedLines) {
   report_capture_begin();
@@ -57,8 +57,8 @@ TEST(Report, WarningFloodIsCountedAfterAThousandLines) {
 // The first record of a run replaces an older file; a PL card later keeps
 // the file open and the records accumulate.
 TEST(PlotFile, FirstRecordReplacesTheFileAndLaterOnesAccumulate) {
-  std::string dir, old;
-  ASSERT_NO_FATAL_FAILURE(testing_support::enter_fresh_directory("orv-plot-", &dir, &old));
+  const test::InFreshDir here("orv-plot-");
+  ASSERT_TRUE(here.ok());
   std::ofstream("PLTDAT.ORV") << "OLD RECORD\n";
   plot_close_for_tests();
   plot_record({1, 0.5});
@@ -68,7 +68,6 @@ TEST(PlotFile, FirstRecordReplacesTheFileAndLaterOnesAccumulate) {
   EXPECT_EQ(slurp("PLTDAT.ORV"),
             "           1  0.50000000000000000     \n"
             " (  1.0000000000000000     ,  0.0000000000000000     )\n");
-  testing_support::leave_directory(dir, old);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "control/control_cards.h"
-#include "control/exit_guard.h"
+#include "support/exit_guard.h"
 #include "control/request.h"
 #include "control/runtime.h"
 
@@ -32,7 +32,7 @@ ControlCard card(const std::string& text) {
 
 class ControlCards : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_support::ExitGuard::install(); }
+  static void SetUpTestSuite() { test::ExitGuard::install(); }
   void SetUp() override {
     report_capture_begin();
     data.ldim = maxSEG;

@@ -8,7 +8,7 @@
 namespace orv {
 namespace {
 
-using testing_support::run_deck;
+using test::run_deck;
 
 const char* kHead = "CM fatal\nCE\nGW 1 5 0 0 -0.25 0 0 0.25 0.001\nGE 0\n";
 // A vertical wire of 5 segments from 0.5 m to 1.5 m above the ground plane:
@@ -118,8 +118,8 @@ TEST(FatalMessages, EachStopsCleanlyWithItsLine) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.report.find(std::string("\n") + c.line + "\n"), std::string::npos) << r.report;
     // The message is the last thing written: no run time, no table after it.
-    const std::string tail = testing_support::rtrim(r.report);
-    EXPECT_TRUE(testing_support::ends(tail, testing_support::rtrim(c.line))) << r.report;
+    const std::string tail = test::rtrim(r.report);
+    EXPECT_TRUE(test::ends(tail, test::rtrim(c.line))) << r.report;
     EXPECT_EQ(r.report.find("RUN TIME"), std::string::npos);
   }
 }

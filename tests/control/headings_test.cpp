@@ -8,7 +8,7 @@
 namespace orv {
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 std::string sp(int n) { return std::string(n, ' '); }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace orv::testing_support;
+using namespace orv::test;
 
 const std::string dipole_geometry =
     "CM t\nCE\nGW 1 21 0. 0. -0.25 0. 0. 0.25 0.001\nGE 0\n";
@@ -36,12 +36,6 @@ struct DeckCase {
   std::string deck;
   std::string last_line;  // the last line of the report
 };
-
-std::string last_line(const std::string& report) {
-  std::vector<std::string> ls = lines_of(report);
-  while (!ls.empty() && rtrim(ls.back()).empty()) ls.pop_back();
-  return ls.empty() ? std::string() : rtrim(ls.back());
-}
 
 class NonFinite : public ::testing::TestWithParam<DeckCase> {};
 
@@ -144,20 +138,10 @@ TEST(WarningFlood, ThousandLinesThenACount) {
   // "(/,1X,'***** WARNING - ',A,':',I12,' MORE LINES ...')": a count above 0.
   EXPECT_GT(value_after(counts[0], "STEP SIZE LIMITED:"), 0.0);
   // The count is the run's last line, after the run time.
-  EXPECT_EQ(last_line(r.report), rtrim(counts[0]));
+  EXPECT_EQ(last_line(r.report), counts[0]);
 }
 
 // ---- Files of the run ------------------------------------------------------
-
-std::string program(int maxmat) {
-  return std::string(ORV_BINARY_DIR) + "/orvsolve-" + std::to_string(maxmat);
-}
-
-// Runs a shell command in dir; the exit status of the command.
-int sh(const std::string& dir, const std::string& cmd) {
-  const int raw = std::system(("cd '" + dir + "' && " + cmd).c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 std::string example(const std::string& name) {
   return std::string(ORV_SOURCE_DIR) + "/examples/" + name;
@@ -166,8 +150,9 @@ std::string example(const std::string& name) {
 // The report as the system writes it, status 2 and one line naming the
 // file and the system's reason on the error stream.
 TEST(ReportFile, DevFullEndsWithStatus2AndTheReason) {
-  const std::string dir = make_fresh_directory("orv_full_");
-  ASSERT_FALSE(dir.empty());
+  const FreshDir fresh("orv_full_");
+  ASSERT_TRUE(fresh.ok());
+  const std::string& dir = fresh.path();
   EXPECT_EQ(sh(dir, "'" + program(500) + "' '" + example("dipole.deck") +
                         "' /dev/full > out.txt 2> err.txt"),
             2);
@@ -179,15 +164,15 @@ TEST(ReportFile, DevFullEndsWithStatus2AndTheReason) {
   EXPECT_EQ(sh(dir, "'" + program(500) + "' pl.deck out.rpt > out.txt 2> err.txt"), 2);
   EXPECT_EQ(slurp(dir + "/err.txt"),
             "orvsolve: cannot write PLTDAT.ORV: No space left on device\n");
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // A run stopped with SIGTERM two seconds into a pattern of a million
 // directions leaves on disk what it had written, the same bytes as a run of
 // the same deck up to the card before the pattern.
 TEST(ReportFile, KilledRunLeavesItsReport) {
-  const std::string dir = make_fresh_directory("orv_term_");
-  ASSERT_FALSE(dir.empty());
+  const FreshDir fresh("orv_term_");
+  ASSERT_TRUE(fresh.ok());
+  const std::string& dir = fresh.path();
   const std::string head = dipole_geometry + "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\n";
   std::ofstream(dir + "/long.deck") << head << "RP 0 1000000 1 1000 0 0 0.0001 0\nEN\n";
   std::ofstream(dir + "/short.deck") << head << "RP 0 1 1 1000 0 0 0.0001 0\nEN\n";
@@ -200,14 +185,13 @@ TEST(ReportFile, KilledRunLeavesItsReport) {
   ASSERT_GT(killed.size(), cut);
   EXPECT_EQ(killed.substr(0, cut), full.substr(0, cut));
   EXPECT_TRUE(has(killed, "- - - RADIATION PATTERNS - - -"));
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // The input-parameter row of a report (source segment, voltage, current,
 // impedance), as text: equal rows are equal impedances.
 std::string input_row(const std::string& report) {
-  const auto rows = rows_after(report, "ANTENNA INPUT PARAMETERS", "     1");
-  return rows.empty() ? std::string() : rows.front();
+  const auto rows = input_rows(report);
+  return rows.empty() ? std::string() : rows.front().text;
 }
 
 // Holds an exclusive lock on dir/name as another run would.
@@ -226,8 +210,9 @@ struct HeldFile {
 // impedance; then two runs started together: each ends with the impedance
 // of the lone run, or the second is refused.
 TEST(SharedFolder, ScratchFilesAreLocked) {
-  const std::string dir = make_fresh_directory("orv_lock_");
-  ASSERT_FALSE(dir.empty());
+  const FreshDir fresh("orv_lock_");
+  ASSERT_TRUE(fresh.ok());
+  const std::string& dir = fresh.path();
   const std::string deck = test_file("solution/decks/outcore_600.deck");
   const std::string run = "'" + program(500) + "' '" + deck + "' ";
   ASSERT_EQ(sh(dir, run + "alone.rpt > o 2> e"), 0);
@@ -259,7 +244,6 @@ TEST(SharedFolder, ScratchFilesAreLocked) {
   }
   EXPECT_FALSE(std::atoi(slurp(dir + "/sa").c_str()) == 2 &&
                std::atoi(slurp(dir + "/sb").c_str()) == 2);
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // A file the run writes, held by another run: refused before anything is
@@ -274,8 +258,9 @@ class HeldByAnotherRun : public ::testing::TestWithParam<HeldCase> {};
 
 TEST_P(HeldByAnotherRun, IsRefusedAndLeftAlone) {
   const HeldCase& c = GetParam();
-  const std::string dir = make_fresh_directory("orv_held_");
-  ASSERT_FALSE(dir.empty());
+  const FreshDir fresh("orv_held_");
+  ASSERT_TRUE(fresh.ok());
+  const std::string& dir = fresh.path();
   const std::string theirs = "the other run's records\n";
   std::ofstream(dir + "/" + c.file) << theirs;
   std::ofstream(dir + "/in.deck") << dipole_geometry << "FR 0 1 0 0 299.8\nEX 0 1 11 0 1.\n"
@@ -290,7 +275,6 @@ TEST_P(HeldByAnotherRun, IsRefusedAndLeftAlone) {
   }
   EXPECT_EQ(sh(dir, run), 0);
   EXPECT_NE(slurp(dir + "/" + c.file), theirs);
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedFolder, HeldByAnotherRun,
@@ -310,8 +294,9 @@ TEST(MatrixStore, FailedAllocationNamesProgramAndBytes) {
   // so no program starts under a virtual-memory limit.
   GTEST_SKIP() << "not meaningful under the address sanitiser";
 #endif
-  const std::string dir = make_fresh_directory("orv_mem_");
-  ASSERT_FALSE(dir.empty());
+  const FreshDir fresh("orv_mem_");
+  ASSERT_TRUE(fresh.ok());
+  const std::string& dir = fresh.path();
   EXPECT_EQ(sh(dir, "ulimit -v 1000000 && '" + program(10900) + "' '" + example("dipole.deck") +
                         "' out.rpt > o 2> e"),
             2);
@@ -320,7 +305,6 @@ TEST(MatrixStore, FailedAllocationNamesProgramAndBytes) {
             "complex numbers): Cannot allocate memory; use a program with a smaller store, "
             "orvsolve-8000 or below\n");
   EXPECT_EQ(slurp(dir + "/o"), "");
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // 30000 unknowns out of core on orvsolve-500: blocks of 4 columns, 7500
@@ -334,9 +318,9 @@ TEST(ScratchSpace, ShortFreeSpaceStopsBeforeTheFill) {
   if (::statvfs("/dev/shm", &vfs) != 0) GTEST_SKIP() << "no /dev/shm";
   if (std::int64_t(vfs.f_bavail) * std::int64_t(vfs.f_frsize) >= need)
     GTEST_SKIP() << "/dev/shm has room for the scratch files";
-  char tmpl[] = "/dev/shm/orv_space_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  const FreshDir fresh("orv_space_", "/dev/shm");
+  ASSERT_TRUE(fresh.ok());
+  const std::string& dir = fresh.path();
   std::ofstream(dir + "/big.deck") << "CM t\nCE\nGW 1 30000 0 0 0 300 0 0 0.001\nGE 0\n"
                                       "FR 0 1 0 0 299.8\nEX 0 1 1 0 1.\nXQ\nEN\n";
   EXPECT_EQ(sh(dir, "ulimit -f 100000 && '" + program(500) + "' big.deck big.rpt > o 2> e"), 2);
@@ -349,7 +333,6 @@ TEST(ScratchSpace, ShortFreeSpaceStopsBeforeTheFill) {
                         "THE WORKING DIRECTORY HAS"))
       << last;
   EXPECT_EQ(::access((dir + "/SCRT11.ORV").c_str(), F_OK), -1);  // nothing filled
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

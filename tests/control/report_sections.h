@@ -7,7 +7,7 @@
 
 #include "support/deck_run.h"
 
-namespace orv::testing_support {
+namespace orv::test {
 
 // The report as a sequence of section tokens, blank-separated:
 //   the mnemonic of each echoed control card; F<MHz> for a frequency box;
@@ -104,4 +104,4 @@ inline std::string masked_from_first_card(const std::string& report) {
   return out;
 }
 
-}  // namespace orv::testing_support
+}  // namespace orv::test

@@ -8,9 +8,9 @@
 namespace orv {
 namespace {
 
-using testing_support::masked_from_first_card;
-using testing_support::run_deck;
-using testing_support::sections;
+using test::masked_from_first_card;
+using test::run_deck;
+using test::sections;
 
 // A five-segment wire in free space, then the control cards (';' separates
 // cards in the table below).
@@ -174,7 +174,7 @@ namespace {
 // Patch centres are rescaled from the saved metre values at every frequency
 // of a sweep: 0.5 m is a quarter wavelength at 149.9 MHz, half at 299.8.
 TEST(RequestStateSweeps, PatchesScaleWithEachFrequency) {
-  const auto r = testing_support::run_deck(
+  const auto r = test::run_deck(
       "CM patch\nCE\nSP 0 0 0.5 0 0 90 0 0.01\nGE 0\nFR 0 2 0 0 149.9 149.9\n"
       "EX 1 1 1 0 0 0 0\nXQ\nEN\n",
       "patch_scaling");

@@ -10,7 +10,7 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "control/exit_guard.h"
+#include "support/exit_guard.h"
 #include "control/request.h"
 #include "control/sequence.h"
 #include "ground/grid_interpolation.h"
@@ -22,7 +22,7 @@ std::string sp(int n) { return std::string(n, ' '); }
 
 class SommerfeldGround : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_support::ExitGuard::install(); }
+  static void SetUpTestSuite() { test::ExitGuard::install(); }
   void SetUp() override {
     report_capture_begin();
     stops_throw_for_tests(true);

@@ -16,10 +16,10 @@
 
 namespace {
 
-using orv::testing_support::make_fresh_directory;
-using orv::testing_support::ProcessRun;
-using orv::testing_support::run_program;
-using orv::testing_support::slurp;
+using orv::test::FreshDir;
+using orv::test::ProcessRun;
+using orv::test::run_program;
+using orv::test::slurp;
 
 const char* kDeck = "CM START-UP TEST\nCE\nGW 1 3 0 0 -0.25 0 0 0.25 0.001\nGE\nEN\n";
 
@@ -44,11 +44,9 @@ bool exists(const std::string& path) {
 class Startup : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = make_fresh_directory("orv-startup-");
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(fresh_.ok());
     std::ofstream(dir_ + "/deck") << kDeck;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   // Runs the program in the directory with the arguments (already quoted)
   // and the given standard input.
@@ -58,7 +56,8 @@ class Startup : public testing::Test {
   }
   std::string path(const char* name) const { return dir_ + "/" + name; }
 
-  std::string dir_;
+  const FreshDir fresh_{"orv-startup-"};
+  const std::string& dir_ = fresh_.path();
 };
 
 TEST_F(Startup, BothFilesOnTheCommandLine) {

@@ -18,16 +18,17 @@
 #include "common/blocks.h"
 #include "common/report.h"
 #include "fields/coupling.h"
+#include "support/checks.h"
 #include "support/deck_run.h"
 
 namespace orv {
 namespace {
 
-using testing_support::DeckRun;
-using testing_support::lines_of;
-using testing_support::plot_complex;
-using testing_support::run_deck;
-using testing_support::value_after;
+using test::DeckRun;
+using test::lines_of;
+using test::plot_currents;
+using test::run_deck;
+using test::value_after;
 
 // ---- In process: admittances chosen by hand ---------------------------------
 
@@ -186,7 +187,7 @@ std::vector<std::vector<std::vector<std::string>>> tables(const std::string& rep
 // The segment currents (amperes) of each solution, in order, at full
 // precision from the plot file.
 std::vector<std::vector<cplx>> solutions(const DeckRun& r, int nseg) {
-  const std::vector<cplx> all = plot_complex(r);
+  const std::vector<cplx> all = plot_currents(r.plot);
   std::vector<std::vector<cplx>> out;
   for (std::size_t at = 0; at + nseg <= all.size(); at += nseg)
     out.emplace_back(all.begin() + at, all.begin() + at + nseg);
@@ -211,8 +212,6 @@ Match conjugate_match(cplx y11, cplx y22, cplx y12) {
   return {10.0 * std::log10(std::norm(v2) * yl.real() / yin.real()), 1.0 / yl, 1.0 / yin};
 }
 
-double rel(cplx got, cplx want) { return std::abs(got - want) / std::abs(want); }
-
 cplx field_pair(const std::vector<std::string>& row, int at) {
   return {std::atof(row[at].c_str()), std::atof(row[at + 1].c_str())};
 }
@@ -231,8 +230,8 @@ void expect_row(const std::vector<std::string>& row, int p, int q, const std::ve
   // The table prints 0.001 dB and 6 digits from the same currents: 0.01 dB
   // and 1e-4 leave room for nothing but the different route.
   EXPECT_NEAR(std::atof(row[6].c_str()), m.db, 0.01);
-  EXPECT_LT(rel(field_pair(row, 7), m.zl), 1e-4) << row[7] << " " << row[8];
-  EXPECT_LT(rel(field_pair(row, 9), m.zin), 1e-4) << row[9] << " " << row[10];
+  EXPECT_TRUE(test::rel(field_pair(row, 7), m.zl, 1e-4)) << row[7] << " " << row[8];
+  EXPECT_TRUE(test::rel(field_pair(row, 9), m.zin, 1e-4)) << row[9] << " " << row[10];
 }
 
 struct RunCase {
@@ -345,7 +344,7 @@ TEST(CouplingRun, TheRowsLoadTakesTheCouplingsShareOfThePower) {
   const std::string& feed = lines[4];
   ASSERT_GE(feed.size(), 84u) << feed;
   const cplx zfeed(std::atof(feed.substr(60, 12).c_str()), std::atof(feed.substr(72, 12).c_str()));
-  EXPECT_LT(rel(zfeed, zin), 1e-3) << feed;
+  EXPECT_TRUE(test::rel(zfeed, zin, 1e-3)) << feed;
 }
 
 }  // namespace

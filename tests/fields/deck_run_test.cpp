@@ -13,9 +13,11 @@
 
 namespace {
 
-using orv::testing_support::fixture_report;
-using orv::testing_support::lines_of;
-using orv::testing_support::value_after;
+using orv::test::fixture_report;
+using orv::test::lines_of;
+using orv::test::pattern_rows;
+using orv::test::PatternRow;
+using orv::test::value_after;
 
 // The report split at each echoed control card: part k follows card k.
 std::vector<std::string> after_cards(const std::string& text) {
@@ -27,18 +29,10 @@ std::vector<std::string> after_cards(const std::string& text) {
   return parts;
 }
 
-// Total gains (column 37..44) of the pattern lines of one section.
+// Total gains of the pattern rows of one section.
 std::vector<double> total_gains(const std::string& section) {
   std::vector<double> g;
-  const std::size_t start = section.find("- - - RADIATION PATTERNS - - -");
-  if (start == std::string::npos) return g;
-  for (const std::string& l : lines_of(section.substr(start))) {
-    if (l.size() != 120 || l.find("DEGREES") != std::string::npos) continue;
-    char* end = nullptr;
-    const std::string f = l.substr(36, 8);
-    const double v = std::strtod(f.c_str(), &end);
-    if (end != f.c_str()) g.push_back(v);
-  }
+  for (const PatternRow& r : pattern_rows(section)) g.push_back(r.total_db);
   return g;
 }
 
@@ -50,7 +44,7 @@ double max_of(const std::vector<double>& v) {
 
 TEST(DeckRun, HalfWaveDipolePatterns) {
   int status = 0;
-  const std::string text = fixture_report("fields/decks/dipole_pattern.dck", status);
+  const std::string text = fixture_report("fields/decks/dipole_pattern.deck", status);
   EXPECT_EQ(status, 0);
   // Cards: 1 FR, 2 EX, 3 RP, 4 LD, 5 RP (power), 6 RP (directive), 7 XQ 3.
   const std::vector<std::string> part = after_cards(text);
@@ -88,7 +82,7 @@ TEST(DeckRun, HalfWaveDipolePatterns) {
 
 TEST(DeckRun, AverageOverPerfectGroundIsTwo) {
   int status = 0;
-  const std::string text = fixture_report("fields/decks/ground_pattern.dck", status);
+  const std::string text = fixture_report("fields/decks/ground_pattern.deck", status);
   EXPECT_EQ(status, 0);
   // All the input power goes into the upper half space (2 pi steradians).
   EXPECT_NEAR(value_after(text, "AVERAGE POWER GAIN="), 2.0, 0.02);
@@ -113,7 +107,7 @@ std::vector<double> near_ez(const std::string& text) {
 
 TEST(DeckRun, NearFieldOnTheWireMeetsTheBoundaryCondition) {
   int status = 0;
-  const std::string text = fixture_report("fields/decks/near_field.dck", status);
+  const std::string text = fixture_report("fields/decks/near_field.deck", status);
   EXPECT_EQ(status, 0);
   const std::vector<double> ez = near_ez(text);
   ASSERT_EQ(ez.size(), 2u) << text;
@@ -141,9 +135,9 @@ std::vector<std::string> near_lines(const std::string& text, const char* heading
 }
 
 TEST(DeckRun, NearFieldsAreInVoltsAndAmperesPerMetreAtAnyWavelength) {
-  // The same wire as near_field.dck, twice as long at half the frequency.
+  // The same wire as near_field.deck, twice as long at half the frequency.
   int status = 0;
-  const std::string text = fixture_report("fields/decks/near_field_2m.dck", status);
+  const std::string text = fixture_report("fields/decks/near_field_2m.deck", status);
   EXPECT_EQ(status, 0);
   const std::vector<std::string> e = near_lines(text, "NEAR ELECTRIC FIELDS");
   const std::vector<std::string> h = near_lines(text, "NEAR MAGNETIC FIELDS");
@@ -182,9 +176,9 @@ TEST(DeckRun, CurrentElementGainsDoNotDependOnFrequency) {
   // power 394.51 (M/wlam)^2 scales as the induced field squared, so the
   // gain columns print the same.
   int status = 0;
-  const std::string a = fixture_report("fields/decks/element_1m.dck", status);
+  const std::string a = fixture_report("fields/decks/element_1m.deck", status);
   EXPECT_EQ(status, 0);
-  const std::string b = fixture_report("fields/decks/element_2m.dck", status);
+  const std::string b = fixture_report("fields/decks/element_2m.deck", status);
   EXPECT_EQ(status, 0);
   auto gains = [](const std::string& text) {
     std::string g;
@@ -209,7 +203,7 @@ TEST(DeckRun, CrossedDipolesInQuadrature) {
   // RIGHT. The offset turns the quadrature by 0.72 degrees: axial ratio
   // above tan(45 - 0.72) = 0.975.
   int status = 0;
-  const std::string text = fixture_report("fields/decks/crossed_dipoles.dck", status);
+  const std::string text = fixture_report("fields/decks/crossed_dipoles.deck", status);
   EXPECT_EQ(status, 0);
   std::vector<std::string> pat;
   for (const std::string& part : after_cards(text)) {

@@ -431,7 +431,8 @@ TEST(NearFieldReport, PlotRecords) {
     double absc;
   } cases[] = {{2, 4, 2, 7, 0.1}, {1, 3, 3, 3, -0.2}, {2, 1, 0, 3, 0.5}, {3, 1, 0, 0, 0}};
   // The plot-data file goes to the working directory: one of this test's own.
-  ASSERT_NO_FATAL_FAILURE(testing_support::enter_fresh_directory("orv_fields_plot_"));
+  const test::InFreshDir here("orv_fields_plot_");
+  ASSERT_TRUE(here.ok());
   for (const Case& c : cases) {
     wire_request();
     fpat.nnx = fpat.nny = fpat.nnz = 1;

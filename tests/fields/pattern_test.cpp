@@ -24,7 +24,7 @@
 namespace orv {
 namespace {
 
-using testing_support::lines_of;
+using test::lines_of;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kEta = double(376.73f);
@@ -492,7 +492,8 @@ TEST(Pattern, NormalisedTableOverGroundShowsSkippedDirectionsAsTheFloor) {
 
 TEST(Pattern, PlotRecords) {
   // The plot-data file goes to the working directory: one of this test's own.
-  ASSERT_NO_FATAL_FAILURE(testing_support::enter_fresh_directory("orv_fields_plot_"));
+  const test::InFreshDir here("orv_fields_plot_");
+  ASSERT_TRUE(here.ok());
   clear_blocks();
   load(kHalfWave);
   fpat.thst = 30.0;

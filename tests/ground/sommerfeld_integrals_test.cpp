@@ -20,10 +20,13 @@
 
 #include "common/blocks.h"
 #include "ground/sommerfeld_grid.h"
-#include "matrix/field_reference.h"
+#include "support/field_reference.h"
+#include "support/report_text.h"
 
 namespace orv {
 namespace {
+
+using test::lines_of;
 
 constexpr int nint = 6;
 constexpr double k0 = 6.2831854820251465;
@@ -47,7 +50,7 @@ double norm1(cplx x) { return std::fabs(x.real()) + std::fabs(x.imag()); }
 // Adds the integral of the six integrands along the straight piece a -> b
 // (16-point Gauss-Legendre on panels no longer than h).
 void add_piece(cplx a, cplx b, double h, cplx* sum) {
-  static const orvtest::GaussLegendre<16> gl;
+  static const test::GaussLegendre<16> gl;
   const int panels = int(std::ceil(std::abs(b - a) / h));
   cntour.cpa = a;
   cntour.cpb = b;
@@ -370,14 +373,6 @@ std::string e12(double v) {
   char b[32];
   std::snprintf(b, sizeof b, "%12.5E", v);
   return b;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> v;
-  std::size_t a = 0;
-  for (std::size_t b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
-    v.push_back(text.substr(a, b - a));
-  return v;
 }
 
 // A horizontal piece at Im lambda = 0.5 from 0.5 k0 to 1.5 k0 crosses the

@@ -18,10 +18,10 @@
 namespace orv {
 namespace {
 
-using testing_support::DeckRun;
-using testing_support::input_impedance;
-using testing_support::lines_of;
-using testing_support::run_deck;
+using test::DeckRun;
+using test::input_impedance;
+using test::lines_of;
+using test::run_deck;
 
 DeckRun run_ok(const std::string& deck, const std::string& name) {
   DeckRun r = run_deck(deck, name);

@@ -7,17 +7,17 @@
 #include <cmath>
 
 #include "common/blocks.h"
-#include "matrix/field_reference.h"
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
 #include "matrix/wire_kernels.h"
+#include "support/field_reference.h"
 
 namespace {
 
 using orv::cplx;
 using orv::dataj;
 using orv::gnd;
-using orvtest::kk;
+using orv::test::kk;
 
 struct Vec {
   double x, y, z;
@@ -114,7 +114,7 @@ TEST(Efld, FarFormIsCurrentElement) {
     const Vec rv{r.x - zp * d.x, r.y - zp * d.y, r.z - zp * d.z};
     const double rho = std::sqrt(rv.x * rv.x + rv.y * rv.y + rv.z * rv.z);
     cplx ez, er;
-    orvtest::element_field(zp, rho, ez, er);
+    orv::test::element_field(zp, rho, ez, er);
     const cplx ref[3] = {ez * d.x + er * rv.x / rho, ez * d.y + er * rv.y / rho,
                          ez * d.z + er * rv.z / rho};
     const double moment[3] = {s, 0.0, std::sin(M_PI * s) / M_PI};
@@ -361,7 +361,7 @@ TEST(Hsflx, MatchesElementQuadrature) {
   const Case cases[] = {{0.1, 0.0, 0.01},  {0.1, 0.015, 0.048}, {0.1, 0.04, 0.003},
                         {0.1, 0.2, 0.2},   {0.1, 0.2, 1e-5},    {0.3, 0.5, 2e-4},
                         {0.02, 0.011, 0.001}};
-  orvtest::GaussLegendre<20> gl;
+  orv::test::GaussLegendre<20> gl;
   for (const Case& c : cases) {
     cplx hk, hs, hc, mk, ms, mc;
     orv::hsflx(c.s, c.rho, c.zp, hk, hs, hc);
@@ -375,7 +375,7 @@ TEST(Hsflx, MatchesElementQuadrature) {
         const double r = std::hypot(c.rho, c.zp - zs);
         const cplx g = c.rho * cplx(1.0, kk * r) * std::exp(cplx(0.0, -kk * r)) /
                        (r * r * r) / (4.0 * M_PI);
-        for (int t = 0; t < 3; ++t) ref[t] += 0.5 * h * gl.w[i] * orvtest::current_term(t, zs) * g;
+        for (int t = 0; t < 3; ++t) ref[t] += 0.5 * h * gl.w[i] * orv::test::current_term(t, zs) * g;
       }
     }
     const cplx got[3] = {hk, hs, hc};

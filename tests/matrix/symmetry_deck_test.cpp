@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,35 +14,9 @@
 namespace orv {
 namespace {
 
-using testing_support::DeckRun;
-using testing_support::lines_of;
-using testing_support::run_deck;
-
-struct Port {
-  int tag, seg;
-  double zr, zi;
-};
-
-// Rows of the antenna input parameter table: tag, segment, then E12.5
-// fields (voltage, current, impedance, admittance, power).
-std::vector<Port> input_table(const std::string& report) {
-  std::vector<Port> out;
-  const auto lines = lines_of(report);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
-    for (std::size_t k = i + 4; k < lines.size() && lines[k].size() > 100; ++k) {
-      const std::string& l = lines[k];
-      Port p;
-      p.tag = std::atoi(l.substr(0, 6).c_str());
-      p.seg = std::atoi(l.substr(6, 6).c_str());
-      p.zr = std::atof(l.substr(12 + 4 * 12, 12).c_str());
-      p.zi = std::atof(l.substr(12 + 5 * 12, 12).c_str());
-      out.push_back(p);
-    }
-    break;
-  }
-  return out;
-}
+using test::DeckRun;
+using test::input_rows;
+using test::run_deck;
 
 const char* kTail =
     "GE 0\n"
@@ -67,16 +40,16 @@ TEST_P(SymmetricDeck, GivesTheImpedancesOfTheExplicitStructure) {
   ASSERT_EQ(a.status, 0);
   ASSERT_EQ(b.status, 0);
   EXPECT_NE(a.report.find("SYMMETRY FLAG"), std::string::npos);
-  const auto pa = input_table(a.report), pb = input_table(b.report);
+  const auto pa = input_rows(a.report), pb = input_rows(b.report);
   ASSERT_EQ(pa.size(), 2u);
   ASSERT_EQ(pb.size(), 2u);
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(pa[k].tag, pb[k].tag);
     EXPECT_EQ(pa[k].seg, pb[k].seg);
     // Printed to 6 significant digits: agreement to 2e-5 of |Z|.
-    const double zs = std::hypot(pb[k].zr, pb[k].zi);
-    EXPECT_NEAR(pa[k].zr, pb[k].zr, 2e-5 * zs) << "port " << k;
-    EXPECT_NEAR(pa[k].zi, pb[k].zi, 2e-5 * zs) << "port " << k;
+    const double zs = std::abs(pb[k].z);
+    EXPECT_NEAR(pa[k].z.real(), pb[k].z.real(), 2e-5 * zs) << "port " << k;
+    EXPECT_NEAR(pa[k].z.imag(), pb[k].z.imag(), 2e-5 * zs) << "port " << k;
   }
 }
 

@@ -9,13 +9,13 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "matrix/field_reference.h"
 #include "matrix/segment_hfield.h"
+#include "support/field_reference.h"
 
 namespace {
 
 using orv::cplx;
-using orvtest::kk;
+using orv::test::kk;
 
 // Six kernel outputs in the order (axial, radial) x (sine, cosine, constant).
 struct Six {
@@ -60,7 +60,7 @@ TEST(ReducedKernel, MatchesFilamentQuadrature) {
     const Six k = reduced(c.s, c.z, c.rho, c.ij);
     for (int t = 0; t < 3; ++t) {
       cplx ez, er;
-      orvtest::filament_field(t, c.s, c.z, c.rho, ez, er);
+      orv::test::filament_field(t, c.s, c.z, c.rho, ez, er);
       const double ref = mag2(ez, er);
       ASSERT_GT(ref, 0.0);
       // Constant term: the adaptive integration's relative accuracy 1e-4
@@ -84,7 +84,7 @@ TEST(ReducedKernel, OnAxisBeyondEnd) {
   for (int t = 0; t < 3; ++t) EXPECT_EQ(k.er[t], cplx(0.0)) << t;
   for (int t = 0; t < 3; ++t) {
     cplx ez, er;
-    orvtest::filament_field(t, 0.1, 0.2, 1e-9, ez, er);
+    orv::test::filament_field(t, 0.1, 0.2, 1e-9, ez, er);
     EXPECT_LE(std::abs(k.ez[t] - ez), 1e-4 * std::abs(ez)) << t;  // as above
   }
 }
@@ -108,7 +108,7 @@ TEST(ExtendedKernel, MatchesTubeCurrentBetterThanFilament) {
     const Six r = reduced(c.s, c.z, c.rho, 1);
     for (int t = 0; t < 3; ++t) {
       cplx ez, er;
-      orvtest::tube_field(t, c.s, c.a, c.z, c.rho, ez, er);
+      orv::test::tube_field(t, c.s, c.a, c.z, c.rho, ez, er);
       const double ref = mag2(ez, er);
       const double ext_err = mag2(x.ez[t] - ez, x.er[t] - er) / ref;
       const double red_err = mag2(r.ez[t] - ez, r.er[t] - er) / ref;
@@ -156,7 +156,7 @@ TEST(Intx, SelfTermEqualsWholeIntegral) {
   orv::intx(-shk, shk, b, 0, cr, ci);
   // Reference: integral of cos(R)/R and sin(R)/R, R = sqrt(b^2 + t^2), by
   // composite Gauss-Legendre with panels of width b/2.
-  orvtest::GaussLegendre<20> gl;
+  orv::test::GaussLegendre<20> gl;
   const int panels = int(std::ceil(2.0 * shk / (0.5 * b)));
   const double h = 2.0 * shk / panels;
   double rr = 0.0, ri = 0.0;
@@ -219,7 +219,7 @@ TEST(Hfk, AgainstQuadrature) {
   const double rhk = kk * 0.01, zpk = kk * 0.013, dk = kk * 0.05;
   double hr, hi;
   orv::hfk(-dk, dk, rhk, zpk, hr, hi);
-  orvtest::GaussLegendre<20> gl;
+  orv::test::GaussLegendre<20> gl;
   const int panels = 200;
   const double h = 2.0 * dk / panels;
   cplx ref = 0.0;

@@ -81,7 +81,7 @@ TEST(Coefficients, SlopeSourceCurrentAddedBackIsItsOwnBasisWithEndOneFree) {
   const double sh = 0.5 * data.seglen[is];
   const cplx slope = coef_b(is) * std::cos(k * sh) + coef_c(is) * std::sin(k * sh);
   const cplx v = slope * (std::log(2 * sh / data.segrad[is]) - 1.0) * data.wlam / cplx(0, -1.0 / 60);
-  EXPECT_LT(test::rel(v, vsorc.vqcor[1]), 1e-9);  // 1/60 held to 10 digits
+  EXPECT_TRUE(test::rel(v, vsorc.vqcor[1], 1e-9));  // 1/60 held to 10 digits
 
   // Unit solutions leave the record out.
   for (int i = 1; i <= n; ++i) vec[i] = 0.0;

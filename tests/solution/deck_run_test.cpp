@@ -11,12 +11,12 @@
 
 namespace {
 
-using orv::testing_support::fixture_report;
-using orv::testing_support::value_after;
+using orv::test::fixture_report;
+using orv::test::value_after;
 
 TEST(DeckRun, TransmissionLineDeckBalancesPower) {
   int status = 0;
-  const std::string text = fixture_report("solution/decks/dipole_network.dck", status);
+  const std::string text = fixture_report("solution/decks/dipole_network.deck", status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(text.find("STRUCTURE EXCITATION DATA AT NETWORK CONNECTION POINTS"), std::string::npos);
   EXPECT_NE(text.find("- - - ANTENNA INPUT PARAMETERS - - -"), std::string::npos);

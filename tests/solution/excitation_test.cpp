@@ -220,15 +220,15 @@ TEST(Excitation, CurrentSourceIsTheFieldOfAHertzianDipole) {
         for (int q = 0; q < 3; ++q) want -= (er * r[q] + et * thv[q]) * d[q];
         // 2e-5: the field factor is the single-precision 59.958 against
         // eta0/(2 pi) = 59.95849, and k is 2 pi to 10 digits.
-        EXPECT_LT(test::rel(vec[i], want), 2e-5) << "segment " << i;
+        EXPECT_TRUE(test::rel(vec[i], want, 2e-5)) << "segment " << i;
       } else {
         const cplx hph = mom * st / (4 * kPi) * (cj * k / rr + 1.0 / (rr * rr)) * g;
         const cplx w1 = hph * (phv[0] * t1[0] + phv[1] * t1[1] + phv[2] * t1[2]);
         const cplx w2 = hph * (phv[0] * t2[0] + phv[1] * t2[1] + phv[2] * t2[2]);
         const int p = data.nseg + 2;
         // 1e-9: only k's 10 digits differ.
-        EXPECT_LT(test::rel(vec[p], w1), 1e-9);
-        EXPECT_LT(test::rel(vec[p - 1], w2), 1e-9);
+        EXPECT_TRUE(test::rel(vec[p], w1, 1e-9));
+        EXPECT_TRUE(test::rel(vec[p - 1], w2, 1e-9));
       }
     }
   }

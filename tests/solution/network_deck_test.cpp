@@ -14,7 +14,7 @@
 namespace {
 
 using cplx = std::complex<double>;
-using namespace orv::testing_support;
+using namespace orv::test;
 constexpr double kPi = 3.14159265358979323846;
 const cplx cj(0.0, 1.0);
 constexpr int kSegs = 18, kP1 = 6, kP2 = 15;         // port 1: tag 1 seg 6; port 2: tag 2 seg 4
@@ -36,8 +36,8 @@ TwoPort line(double z0, double len, cplx sh1, cplx sh2, bool crossed) {
 class NetworkDeck : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    run = new DeckRun(run_fixture("solution/decks/two_port_networks.dck"));
-    cur = plot_complex(*run);
+    run = new DeckRun(run_fixture("solution/decks/two_port_networks.deck"));
+    cur = plot_currents(run->plot);
   }
   static void TearDownTestSuite() { delete run; }
   static cplx I(int pass, int seg) { return cur[std::size_t(pass * kSegs + seg - 1)]; }
@@ -140,9 +140,9 @@ namespace {
 // unit solutions of the port build must leave the source's known current
 // out for this to hold.
 TEST(SlopeSourceNetworkDeck, PortsFollowTheNodalEquations) {
-  const DeckRun r = run_fixture("solution/decks/slope_source_network.dck");
+  const DeckRun r = run_fixture("solution/decks/slope_source_network.deck");
   ASSERT_EQ(r.status, 0);
-  const auto cur = plot_complex(r);
+  const auto cur = plot_currents(r.plot);
   constexpr int n = 32, pa = 12, pb = 21 + 6;  // port a lies under the known current
   ASSERT_EQ(cur.size(), std::size_t(4 * n)) << r.report;
   auto I = [&](int pass, int seg) { return cur[std::size_t(pass * n + seg - 1)]; };

@@ -205,8 +205,8 @@ TEST(Network, PortSolutionMatchesTheNodalEquations) {
     // 1e-8: two LU solutions of well-conditioned systems of order <= 3
     // against Gaussian elimination; both round at 1e-15.
     for (int j = 1; j <= N; ++j)
-      EXPECT_LT(test::rel(ecur[j] * data.wlam, e.i[j]), 1e-8) << c.name << " segment " << j;
-    EXPECT_LT(test::rel(netcx.zdrv, v / e.iin[c.src]), 1e-8) << c.name;
+      EXPECT_TRUE(test::rel(ecur[j] * data.wlam, e.i[j], 1e-8)) << c.name << " segment " << j;
+    EXPECT_TRUE(test::rel(netcx.zdrv, v / e.iin[c.src], 1e-8)) << c.name;
     EXPECT_LT(std::abs(netcx.pwin - e.pin) / std::abs(e.pin), 1e-8) << c.name;
     EXPECT_LT(std::abs(netcx.pwnet - e.pnet), 1e-8 * std::abs(e.pin)) << c.name;
   }
@@ -227,7 +227,7 @@ TEST(Network, QuarterWaveLineIsAnImpedanceInverter) {
   const cplx zin = z0 * z0 / zl;
   const cplx want = 1.0 / (Ys[1][1] + 1.0 / zin);
   // 1e-8: cos(2 pi 0.25) with k to 10 digits is 5e-10, not 0.
-  EXPECT_LT(test::rel(netcx.zdrv, want), 1e-8);
+  EXPECT_TRUE(test::rel(netcx.zdrv, want, 1e-8));
 }
 
 // The port system is built once; later excitations cost two solutions.
@@ -262,9 +262,9 @@ TEST(Network, TransmissionLineAdmittances) {
   network_admittances(2, x11, x12, x22);
   line_y(50, kPoint3, cplx(1e-3, 2e-3), cplx(-3e-4, 5e-3), false, want);
   // 1e-9: the routine's k is 2 pi to 10 digits.
-  EXPECT_LT(test::rel(y11, want[1][1]), 1e-9);
-  EXPECT_LT(test::rel(y12, want[1][2]), 1e-9);
-  EXPECT_LT(test::rel(y22, want[2][2]), 1e-9);
+  EXPECT_TRUE(test::rel(y11, want[1][1], 1e-9));
+  EXPECT_TRUE(test::rel(y12, want[1][2], 1e-9));
+  EXPECT_TRUE(test::rel(y22, want[2][2], 1e-9));
   EXPECT_EQ(x12, -y12);  // crossed: only the sign of Y12
   EXPECT_EQ(x11, y11);
   EXPECT_EQ(x22, y22);

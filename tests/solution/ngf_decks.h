@@ -16,20 +16,16 @@
 #include "support/deck_run.h"
 #include "support/work_dir.h"
 
-namespace orv::ngf_test {
+namespace orv::test {
 
 using cd = std::complex<double>;
-namespace ts = orv::testing_support;
 
 // A working directory shared by the runs of one test, removed at the end.
 class RunDir {
  public:
-  RunDir() : dir_(ts::make_fresh_directory("orv-ngf-")) { EXPECT_FALSE(dir_.empty()); }
-  ~RunDir() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  RunDir(const RunDir&) = delete;
-  RunDir& operator=(const RunDir&) = delete;
-  const std::string& path() const { return dir_; }
-  std::string file(const std::string& name) const { return dir_ + "/" + name; }
+  RunDir() : dir_("orv-ngf-") {}
+  const std::string& path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
 
   struct Result {
     int status = -1;
@@ -47,19 +43,18 @@ class RunDir {
       std::ofstream out(file(deck_name), std::ios::binary);
       out << deck;
     }
-    const ts::ProcessRun p = ts::run_program(dir_, "orvsolve-" + std::to_string(maxmat),
-                                             deck_name + " " + report_name, "");
+    const ProcessRun p = run_program(path(), "orvsolve-" + std::to_string(maxmat),
+                                     deck_name + " " + report_name, "");
     Result r;
     r.status = p.status;
     r.err = p.err;
-    r.report = ts::slurp(file(report_name));
-    for (const std::string& line : ts::lines_of(ts::slurp(file("PLTDAT.ORV"))))
-      for (const cd c : ts::complex_items(line)) r.currents.push_back(c);
+    r.report = slurp(file(report_name));
+    r.currents = plot_currents(lines_of(slurp(file("PLTDAT.ORV"))));
     return r;
   }
 
  private:
-  std::string dir_;
+  FreshDir dir_;
 };
 
 // One GW card.
@@ -103,4 +98,4 @@ inline double relative_difference(const std::vector<cd>& a, const std::vector<cd
   return big > 0.0 ? diff / big : INFINITY;
 }
 
-}  // namespace orv::ngf_test
+}  // namespace orv::test

@@ -15,10 +15,10 @@
 
 namespace {
 
-using namespace orv::ngf_test;
-using orv::testing_support::has;
-using orv::testing_support::lines_of;
-using orv::testing_support::slurp;
+using namespace orv::test;
+using orv::test::has;
+using orv::test::lines_of;
+using orv::test::slurp;
 
 using Bytes = std::string;
 

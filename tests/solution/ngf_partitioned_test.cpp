@@ -14,8 +14,8 @@
 
 namespace {
 
-using namespace orv::ngf_test;
-using orv::testing_support::has;
+using namespace orv::test;
+using orv::test::has;
 
 const char* const freq = "FR 0 1 0 0 299.8\n";  // wavelength 1 m
 

@@ -10,9 +10,6 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,43 +26,9 @@ struct RunResult {
 
 // Runs program maxMAT on the deck in a directory of its own.
 RunResult run_program(int maxmat, const std::string& deck) {
-  const auto run = orv::testing_support::run_fixture("solution/decks/" + deck, maxmat);
+  const auto run = orv::test::run_fixture("solution/decks/" + deck, maxmat);
   EXPECT_EQ(run.status, 0) << "orvsolve-" << maxmat << " on " << deck;
-  RunResult r;
-  r.report = run.report;
-  const std::regex cplx_item(R"(\(\s*([-+0-9.Ee]+)\s*,\s*([-+0-9.Ee]+)\s*\))");
-  for (const std::string& line : run.plot) {
-    std::smatch m;
-    if (std::regex_search(line, m, cplx_item))
-      r.currents.emplace_back(std::stod(m[1]), std::stod(m[2]));
-  }
-  return r;
-}
-
-// The rows of the antenna input parameter table: tag, segment, voltage, and
-// the row's text.
-struct InputRow {
-  int seg;
-  cd v;
-  std::string text;
-};
-std::vector<InputRow> input_rows(const std::string& rep) {
-  std::vector<InputRow> rows;
-  const std::size_t at = rep.find("ANTENNA INPUT PARAMETERS");
-  if (at == std::string::npos) return rows;
-  std::istringstream in(rep.substr(at));
-  std::string line;
-  const std::regex row(R"(^\s+(\d+)\s+(\d+)\s+([-0-9.]+E[-+]\d\d)\s*([-0-9.]+E[-+]\d\d))");
-  int skipped = 0;
-  while (std::getline(in, line)) {
-    std::smatch m;
-    if (std::regex_search(line, m, row)) {
-      rows.push_back({std::stoi(m[2]), cd(std::stod(m[3]), std::stod(m[4])), line});
-    } else if (!rows.empty() || ++skipped > 8) {
-      break;
-    }
-  }
-  return rows;
+  return {run.report, orv::test::plot_currents(run.plot)};
 }
 
 struct DeckCase {
@@ -105,7 +68,8 @@ TEST_P(OutcoreProcess, CurrentsAndInputImpedanceAgreeWithInCore) {
   }
 
   // Input impedance V/I at every source segment, same bound.
-  const auto rows_file = input_rows(file.report), rows_core = input_rows(core.report);
+  const auto rows_file = orv::test::input_rows(file.report);
+  const auto rows_core = orv::test::input_rows(core.report);
   ASSERT_FALSE(rows_core.empty());
   ASSERT_EQ(rows_file.size(), rows_core.size());
   for (std::size_t k = 0; k < rows_core.size(); ++k) {

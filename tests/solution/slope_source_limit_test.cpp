@@ -8,13 +8,8 @@
 
 namespace {
 
-using orv::testing_support::lines_of;
-using orv::testing_support::run_deck;
-
-std::string last_line(const std::string& report) {
-  const auto lines = lines_of(report);
-  return lines.empty() ? std::string() : lines.back();
-}
+using orv::test::last_line;
+using orv::test::run_deck;
 
 // Ten segments of 0.025 m on a wire of the given radius (m), a
 // slope-discontinuity source on segment 6.

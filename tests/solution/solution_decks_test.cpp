@@ -15,36 +15,28 @@
 namespace {
 
 using cplx = std::complex<double>;
-using namespace orv::testing_support;
+using namespace orv::test;
 constexpr double kPi = 3.14159265358979323846;
 
-// Field k (0-based) of the nine E12.5 fields of an input-parameter row.
-double field(const std::string& row, int k) {
-  return std::atof(row.substr(std::size_t(12 + 12 * k), 12).c_str());
-}
-cplx impedance(const std::string& row) { return {field(row, 4), field(row, 5)}; }
-
-std::vector<double> values_after(const std::string& text, const std::string& label) {
-  std::vector<double> out;
-  for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1))
-    out.push_back(std::atof(text.c_str() + at + label.size()));
-  return out;
-}
-
 TEST(SolutionDecks, DipoleImpedanceConverges) {
-  const DeckRun r = run_fixture("solution/decks/dipole_convergence.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/dipole_convergence.deck", 500);
   ASSERT_EQ(r.status, 0);
-  const auto rows = rows_after(r.report, "ANTENNA INPUT PARAMETERS", "     1");
-  ASSERT_EQ(rows.size(), 5u) << r.report;
+  // One table of one row per structure, the source on tag 1.
+  const auto tables = input_tables(r.report);
+  ASSERT_EQ(tables.size(), 5u) << r.report;
+  for (const auto& t : tables) {
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].tag, 1);
+  }
   cplx z[4];
   for (int k = 0; k < 4; ++k) {
-    z[k] = impedance(rows[std::size_t(k)]);
-    EXPECT_GT(z[k].real(), 70.0) << rows[std::size_t(k)];
-    EXPECT_LT(z[k].real(), 90.0) << rows[std::size_t(k)];
+    z[k] = tables[std::size_t(k)][0].z;
+    EXPECT_GT(z[k].real(), 70.0) << tables[std::size_t(k)][0].text;
+    EXPECT_LT(z[k].real(), 90.0) << tables[std::size_t(k)][0].text;
   }
   for (int k = 2; k < 4; ++k) EXPECT_LT(std::abs(z[k] - z[k - 1]), std::abs(z[k - 1] - z[k - 2]));
   // Resonance between 0.46 (41 segments, last structure) and 0.50.
-  EXPECT_LT(impedance(rows[4]).imag(), 0.0);
+  EXPECT_LT(tables[4][0].z.imag(), 0.0);
   EXPECT_GT(z[2].imag(), 0.0);
 }
 
@@ -52,7 +44,7 @@ TEST(SolutionDecks, DipoleImpedanceConverges) {
 // times the input power) + structure loss; the loss of the resistors alone
 // is the sum of 0.5 R |I|^2 over the currents of the plot file.
 TEST(SolutionDecks, LossyDipolePowerBalances) {
-  const DeckRun r = run_fixture("solution/decks/lossy_dipole.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/lossy_dipole.deck", 500);
   ASSERT_EQ(r.status, 0);
   const auto pin = values_after(r.report, "INPUT POWER   =");
   const auto loss = values_after(r.report, "STRUCTURE LOSS=");
@@ -68,7 +60,7 @@ TEST(SolutionDecks, LossyDipolePowerBalances) {
         << k;
   }
   EXPECT_GT(loss[1], loss[0]);  // the conductivity adds loss
-  const auto cur = plot_complex(r);
+  const auto cur = plot_currents(r.plot);
   ASSERT_GE(cur.size(), 21u);
   const double ploss = 0.5 * 20.0 * (std::norm(cur[4]) + std::norm(cur[14]));
   // 1e-4: the table prints five digits.
@@ -79,7 +71,7 @@ TEST(SolutionDecks, LossyDipolePowerBalances) {
 // exp(j k z cos t) over its current: 1 - (k h cos t)^2 / 12 for a
 // triangular current.
 TEST(SolutionDecks, ShortDipoleReceivingPattern) {
-  const DeckRun r = run_fixture("solution/decks/receiving_pattern.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/receiving_pattern.deck", 500);
   ASSERT_EQ(r.status, 0);
   const auto head = lines_with(r.report, "SEGMENT NO.=    3");
   EXPECT_EQ(head.size(), 1u) << r.report;
@@ -104,9 +96,9 @@ TEST(SolutionDecks, ShortDipoleReceivingPattern) {
 
 // J = 2 n x H_inc on an isolated patch (normal +z) at the origin.
 TEST(SolutionDecks, IsolatedPatchCurrent) {
-  const DeckRun r = run_fixture("solution/decks/isolated_patch.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/isolated_patch.deck", 500);
   ASSERT_EQ(r.status, 0);
-  const auto j = plot_complex(r);
+  const auto j = plot_currents(r.plot);
   ASSERT_EQ(j.size(), 3u) << r.report;
   const double th = 30 * kPi / 180, ph = 40 * kPi / 180, eta = 20 * kPi / 180;
   const double p[3] = {std::cos(eta) * std::cos(th) * std::cos(ph) - std::sin(eta) * std::sin(ph),
@@ -129,20 +121,27 @@ TEST(SolutionDecks, IsolatedPatchCurrent) {
 // (the magnitudes differ by the source model's voltage scale); two sources
 // superpose.
 TEST(SolutionDecks, SlopeDiscontinuitySource) {
-  const DeckRun r = run_fixture("solution/decks/slope_source.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/slope_source.deck", 500);
   ASSERT_EQ(r.status, 0);
-  const auto cur = plot_complex(r);
+  const auto cur = plot_currents(r.plot);
   ASSERT_EQ(cur.size(), 80u) << r.report;
   double imax = 0;
   for (int i = 0; i < 20; ++i) imax = std::max(imax, std::abs(cur[std::size_t(i)]));
   for (int i = 0; i < 10; ++i)
     // 1e-6: the mirrored segments' positions round differently.
     EXPECT_LT(std::abs(cur[std::size_t(i)] - cur[std::size_t(19 - i)]), 1e-6 * imax) << i;
-  const auto rows = rows_after(r.report, "ANTENNA INPUT PARAMETERS", "     1 *");
-  ASSERT_GE(rows.size(), 1u);
-  const cplx zs = impedance(rows[0]);
+  // Four tables, the first with the one slope source at segment 11 (its
+  // row marked with the asterisk).
+  const auto tables = input_tables(r.report);
+  ASSERT_EQ(tables.size(), 4u) << r.report;
+  ASSERT_EQ(tables[0].size(), 1u);
+  const auto& row = tables[0][0];
+  EXPECT_TRUE(row.slope) << row.text;
+  EXPECT_EQ(row.tag, 1);
+  EXPECT_EQ(row.seg, 11);
+  const cplx zs = row.z;
   const cplx za(84.8234, 48.0326);  // 21 segments, applied field (the convergence deck)
-  EXPECT_LT(std::abs(std::arg(zs) - std::arg(za)) * 180 / kPi, 1.0) << rows[0];
+  EXPECT_LT(std::abs(std::arg(zs) - std::arg(za)) * 180 / kPi, 1.0) << row.text;
   for (int i = 0; i < 20; ++i) {
     const cplx sum = cur[std::size_t(20 + i)] + cur[std::size_t(40 + i)];
     // 1e-12 of the largest: three solutions with one factorisation; the
@@ -172,7 +171,7 @@ std::vector<std::string> block_after(const std::string& text, const std::string&
 // normalised to the largest stored magnitude; 210 incidences: 200 rows;
 // a single frequency prints no impedance table.
 TEST(SolutionDecks, StoresTruncateWithTheirMessages) {
-  const DeckRun r = run_fixture("solution/decks/tables_truncation.dck", 500);
+  const DeckRun r = run_fixture("solution/decks/tables_truncation.deck", 500);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(lines_with(r.report, "INPUT IMPEDANCE DATA").size(), 1u);
   const auto rows = block_after(r.report, "STORAGE FOR IMPEDANCE NORMALIZATION TOO SMALL, ARRAY TRUNCATED");

@@ -113,7 +113,7 @@ TEST(SolutionPhysics, MutualAdmittancesAreReciprocal) {
   // 5e-3: point matching (not Galerkin testing) between wires of unequal
   // segment lengths and radii makes the matrix only nearly symmetric; the
   // observed asymmetry is 2.5e-3.
-  EXPECT_LT(rel(y12, y21), 5e-3);
+  EXPECT_TRUE(test::rel(y12, y21, 5e-3));
 }
 
 // A short dipole receives as sin(theta), the pattern it transmits.
@@ -192,7 +192,7 @@ TEST(SolutionPhysics, SlopeSourceMatchesAppliedFieldAtTheCentre) {
     std::printf("N=%d slope Z=%g%+gj applied Z=%g%+gj\n", n, zs.real(), zs.imag(), za.real(),
                 za.imag());
     EXPECT_LT(dph[k], 1.0);
-    EXPECT_LT(rel(zs, za), 0.25);
+    EXPECT_TRUE(test::rel(zs, za, 0.25));
   }
   EXPECT_LT(dph[1], dph[0]);
 }
@@ -332,7 +332,7 @@ TEST(SolutionPhysics, CurrentSourceReciprocity) {
               want.imag());
   // 5e-3: point matching is reciprocal only to about 1e-3 (observed 1.2e-3),
   // and the source's field factor 59.958 is 8e-6 off eta0/(2 pi).
-  EXPECT_LT(rel(got, want), 5e-3);
+  EXPECT_TRUE(test::rel(got, want, 5e-3));
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 namespace orv {
 namespace {
 
-using testing::run_geometry_report;
+using test::run_geometry_report;
 
-using testing::clear_structure;
+using test::reset_structure;
 
 std::string fmt(const char* f, double a, double b) {
   char buf[200];
@@ -63,7 +63,7 @@ TEST(Connect, JunctionRingsClose) {
   // mean point; m > 2 prints a junction line.
   for (int m = 2; m <= 7; ++m) {
     SCOPED_TRACE(m);
-    clear_structure();
+    reset_structure();
     double sx = 0, sy = 0;
     for (int k = 0; k < m; ++k) {
       const double a = 6.283185307179586 * k / m;
@@ -109,7 +109,7 @@ TEST(Connect, GroundContacts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gflag);
-    clear_structure();
+    reset_structure();
     wire(0, 0, c.z, 0, 0, c.z + 1, 0.001, 1, 1, 1, 1);
     stops_throw_for_tests(true);
     report_capture_begin();
@@ -210,7 +210,7 @@ void stored_model(int ns, int np) {
 TEST(ConnectStored, NewWiresListTheStoredPartsTheyTouch) {
   // Stored: two wires end to end and one patch. New: a wire from the end of
   // stored segment 2 and a wire ending on the stored patch's centre.
-  clear_structure();
+  reset_structure();
   wire(0, 0, 0, 1, 0, 0, 0.001, 1, 1, 1, 1);
   wire(1, 0, 0, 2, 0, 0, 0.001, 1, 1, 1, 1);
   patch(0, 2, 5, 0, 0, 6, 0, 0, 6, 1, 0, 0, 0, 0);
@@ -236,11 +236,11 @@ TEST(ConnectStored, NewWiresListTheStoredPartsTheyTouch) {
   EXPECT_EQ(data.segz[data.ldim], 10000.0);
   EXPECT_EQ(data.iend2[4], 10002);
   EXPECT_EQ(end_patch(4, 2), 2);
-  clear_structure();
+  reset_structure();
 }
 
 TEST(ConnectStored, MoreThanTenStoredPatchesStop) {
-  clear_structure();
+  reset_structure();
   for (int p = 0; p < 11; ++p) patch(0, 2, 3 * p, 0, 0, 3 * p + 1, 0, 0, 3 * p + 1, 1, 0, 0, 0, 0);
   stored_model(0, 11);
   for (int p = 0; p < 11; ++p) wire(3 * p + 0.5, 0.5, 1, 3 * p + 0.5, 0.5, 0, 0.001, 1, 1, 1, 1);
@@ -256,10 +256,10 @@ TEST(ConnectStored, MoreThanTenStoredPatchesStop) {
   const std::string text = report_capture_text();
   stops_throw_for_tests(false);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(testing::last_line(text),
+  EXPECT_EQ(test::last_line(text),
             " ERROR - NO. NEW SEGMENTS CONNECTED TO N.G.F. SEGMENTS OR PATCHES EXCEEDS LIMIT OF   10");
   EXPECT_EQ(segj.npcn, 10);  // nothing stored past the list
-  clear_structure();
+  reset_structure();
 }
 
 // ---- Grid search against the plain search ---------------------------------
@@ -295,7 +295,7 @@ void restore(const Snapshot& s) {
 // right at the limit, lengths spread over two decades so that tolerances
 // are one-sided; some ends near the ground plane.
 void random_structure(std::mt19937& rng, int n, bool near_ground) {
-  clear_structure();
+  reset_structure();
   std::uniform_real_distribution<double> u(0.0, 1.0);
   const int npts = n / 3 + 1;
   std::vector<double> px(npts), py(npts), pz(npts);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace orv::testing_support;
+using namespace orv::test;
 
 // A spiral from radius 0.1 at z = 0 to radius 0 at z = 0.8 lies on a cone
 // whose half-angle, narrowing, is atan(-0.1/0.8) = -0.124355 radians.

@@ -11,7 +11,7 @@
 namespace orv {
 namespace {
 
-using testing::clear_structure;
+using test::reset_structure;
 
 double end1(int i, int a) { return a == 0 ? data.segx[i] : a == 1 ? data.segy[i] : data.segz[i]; }
 double end2(int i, int a) {
@@ -26,7 +26,7 @@ double seg_length(int i) {
 TEST(Wire, GeometricSeriesAndTaper) {
   // Ratio 2 over 7 m: lengths 1, 2, 4; radius ratio 2 from 1 mm: 1, 2, 4 mm.
   // Tolerance 1e-12: a few roundings of numbers of order 1.
-  clear_structure();
+  reset_structure();
   wire(0, 0, 0, 7, 0, 0, 0.001, 2.0, 2.0, 3, 5);
   ASSERT_EQ(data.nseg, 3);
   const double want[3] = {1, 2, 4};
@@ -37,13 +37,13 @@ TEST(Wire, GeometricSeriesAndTaper) {
   }
   EXPECT_EQ(data.seglen[3], 7.0);  // far end exact, by construction
   // Within 1e-6 of 1: equal thirds.
-  clear_structure();
+  reset_structure();
   wire(0, 0, 0, 7, 0, 0, 0.001, 1.0 + 5e-7, 1.0, 3, 1);
   for (int i = 1; i <= 3; ++i) EXPECT_NEAR(seg_length(i), 7.0 / 3.0, 1e-12);
 }
 
 TEST(Wire, FarEndExactForLongSeries) {
-  clear_structure();
+  reset_structure();
   wire(0.1, 0.2, 0.3, 1.7, -2.9, 3.3, 0.001, 1.05, 1.0, 200, 1);
   EXPECT_EQ(data.seglen[200], 1.7);
   EXPECT_EQ(data.segdx[200], -2.9);
@@ -59,7 +59,7 @@ TEST(Arc, PointsOnCircle) {
   const Case cases[] = {{0, 360, 12}, {90, -90, 7}, {10, 95, 5}};
   constexpr double ta = 0.01745329252;
   for (const Case& c : cases) {
-    clear_structure();
+    reset_structure();
     arc(3, c.ns, 2.0, c.from, c.to, 0.01);
     ASSERT_EQ(data.nseg, c.ns);
     for (int i = 1; i <= c.ns; ++i) {
@@ -75,7 +75,7 @@ TEST(Arc, PointsOnCircle) {
   }
   // 0 to 360 closes the ring: 360 times the 10-digit factor misses 2 pi by
   // 2e-11 rad, 4e-11 m on a radius of 2; tolerance 1e-10.
-  clear_structure();
+  reset_structure();
   arc(1, 12, 2.0, 0, 360, 0.01);
   EXPECT_NEAR(end2(12, 0), end1(1, 0), 1e-10);
   EXPECT_NEAR(end2(12, 2), end1(1, 2), 1e-10);
@@ -95,7 +95,7 @@ TEST(Helix, PointsOnHelixAndSpiral) {
       {0.2, 0.8, 0.1, 0.15, 0.2, 0.3, 12},   // spiral, elliptical
   };
   for (const Case& c : cases) {
-    clear_structure();
+    reset_structure();
     helix(c.s, c.axlen, c.xr1, c.yr1, c.xr2, c.yr2, 0.001, c.ns, 2);
     ASSERT_EQ(data.nseg, c.ns);
     const double alen = std::fabs(c.axlen);
@@ -124,7 +124,7 @@ TEST(Helix, PointsOnHelixAndSpiral) {
 }
 
 TEST(Generators, CountsAndSymmetryReset) {
-  clear_structure();
+  reset_structure();
   data.isymfl = -1;
   data.nsegc = 0;
   wire(0, 0, 0, 1, 0, 0, 0.001, 1, 1, 0, 1);
@@ -151,7 +151,7 @@ TEST(Patch, ShapesCentresAreasTangents) {
       {4, {0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 1, 0.01}, 1, 0.5, 0, 2, {1, 0, 0}, {0, 1, 0}},
   };
   for (const Case& k : cases) {
-    clear_structure();
+    reset_structure();
     const double* c = k.c;
     patch(0, k.shape, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]);
     ASSERT_EQ(data.npat, 1);
@@ -193,7 +193,7 @@ TEST(Patch, QuotientsAreCorrectlyRounded) {
       {3, 1, {0, 0, 0, 5, 0, 0, 5, 1, 0, 0, 0, 0}, 2, 4, 5.0 / 3.0},
   };
   for (const Case& k : cases) {
-    clear_structure();
+    reset_structure();
     const double* c = k.c;
     patch(k.nsx, k.nsy, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]);
     const int m = pidx(k.p);
@@ -205,7 +205,7 @@ TEST(Patch, QuotientsAreCorrectlyRounded) {
 TEST(Patch, ArbitraryPatchTangents) {
   // Elevation 90: normal +z, tangent 1 = x; elevation 0, azimuth 0:
   // normal +x, tangent 1 = y, tangent 2 = z. Tolerance 1e-15 (cos of pi/2).
-  clear_structure();
+  reset_structure();
   patch(0, 1, 1, 2, 3, 90 * 0.01745329252, 0, 0.5, 0, 0, 0, 0, 0, 0);
   int m = pidx(1);
   EXPECT_EQ(tan1x(m), 1.0);
@@ -218,7 +218,7 @@ TEST(Patch, ArbitraryPatchTangents) {
 }
 
 TEST(Patch, SurfaceNumberedAlongSideOne) {
-  clear_structure();
+  reset_structure();
   patch(2, 2, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0);
   ASSERT_EQ(data.npat, 4);
   EXPECT_EQ(data.npatc, 4);
@@ -234,7 +234,7 @@ TEST(Subph, InPlaceAndStored) {
   // Unit square patch 1 and a second patch 2: dividing patch 1 gives pieces
   // 1..4 at +-0.25 in the order (+,+), (-,+), (-,-), (+,-) and moves patch 2
   // to 5 unchanged.
-  clear_structure();
+  reset_structure();
   patch(0, 2, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0);
   patch(0, 2, 5, 0, 0, 6, 0, 0, 6, 1, 0, 0, 0, 0);
   subph(1, 0);
@@ -257,7 +257,7 @@ TEST(Subph, InPlaceAndStored) {
 TEST(Patch, ContinuationStrip) {
   // A rectangle continued by a rectangle and a quadrilateral: each new patch
   // takes the previous corners 4 and 3 as its corners 1 and 2.
-  testing::run_geometry({"SP 0 1 0 0 0 1 0 0", "SC 0 0 1 1 0", "SC 0 1 1 2 0", "SC 0 3 1 3 0 0 3 0", "GE 0"});
+  test::run_geometry({"SP 0 1 0 0 0 1 0 0", "SC 0 0 1 1 0", "SC 0 1 1 2 0", "SC 0 3 1 3 0 0 3 0", "GE 0"});
   ASSERT_EQ(data.npat, 3);
   const double want[3][2] = {{0.5, 0.5}, {0.5, 1.5}, {0.5, 2.5}};
   for (int p = 1; p <= 3; ++p) {

@@ -1,5 +1,6 @@
 // Test helpers: run the geometry section on cards given as text, and read
-// the structure back. Header-only; shared by the structure tests.
+// the structure back. Header-only; shared by the structure tests, which
+// start each structure from reset_structure() (support/structure_fixture.h).
 #pragma once
 #include <cstdlib>
 #include <cstring>
@@ -12,17 +13,10 @@
 #include "common/report.h"
 #include "structure/geometry.h"
 #include "structure/geometry_cards.h"
+#include "support/report_text.h"
+#include "support/structure_fixture.h"
 
-namespace orv::testing {
-
-// An empty structure, before the geometry cards add to it.
-inline void clear_structure() {
-  data.ldim = maxSEG;
-  data.nseg = data.npat = data.nsegc = data.npatc = 0;
-  data.nsegg = data.npatg = 0;
-  data.nsegn = data.npatn = 1;
-  data.isymfl = 0;
-}
+namespace orv::test {
 
 // "GW 1 5 0 0 0 0 0 1 .001": mnemonic, I1, I2, then up to seven reals.
 inline GeometryCard parse_card(const std::string& text) {
@@ -86,14 +80,6 @@ inline Outcome run_geometry_report(const std::vector<std::string>& cards) {
   return run_reported([&cards] { run_geometry(cards); });
 }
 
-// The last line of a report text (without its line end).
-inline std::string last_line(const std::string& text) {
-  std::string t = text;
-  while (!t.empty() && t.back() == '\n') t.pop_back();
-  const auto k = t.rfind('\n');
-  return k == std::string::npos ? t : t.substr(k + 1);
-}
-
 // One row of the segment table as the blocks hold it after datagn.
 struct SegRow {
   double x, y, z, len, dx, dy, dz, rad;
@@ -108,4 +94,4 @@ inline std::vector<SegRow> segment_rows() {
   return r;
 }
 
-}  // namespace orv::testing
+}  // namespace orv::test

@@ -8,7 +8,7 @@
 namespace orv {
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 TEST(LoadingTable, RowsAsRendered) {
   const auto r = run_deck(fixture("structure/decks/loading_table.deck"), "loading_table");

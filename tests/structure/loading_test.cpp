@@ -6,8 +6,9 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "control/exit_guard.h"
 #include "structure/loading.h"
+#include "support/checks.h"
+#include "support/exit_guard.h"
 
 namespace orv {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // table in memory.
 class Setup : public ::testing::Environment {
   void SetUp() override {
-    testing_support::ExitGuard::install();
+    test::ExitGuard::install();
     report_capture_begin();
   }
 };
@@ -24,12 +25,6 @@ class Setup : public ::testing::Environment {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTpcmu = 2368.705;  // 2*pi*mu0*c as zint uses it
-
-// Relative difference, refusing a zero reference.
-double rel(cplx got, cplx want) {
-  EXPECT_GT(std::abs(want), 0.0);
-  return std::abs(got - want) / std::abs(want);
-}
 
 // Radius in wavelengths that gives the Kelvin-function argument x.
 double radius_for_x(double x, double cndwl) { return x / std::sqrt(kTpcmu * cndwl); }
@@ -78,7 +73,7 @@ TEST(Loading, PerMetreTypesEqualLumpedTypesScaledByLength) {
       const cplx per_metre = load_one({lumped + 2, w.r, w.l, w.c});
       const cplx whole = load_one({lumped, w.r * len, w.l * len, w.c * len});
       // Same quantities through different roundings: a few ulps.
-      EXPECT_LT(rel(per_metre, whole), 1e-12) << "type " << lumped << " R=" << w.r;
+      EXPECT_TRUE(test::rel(per_metre, whole, 1e-12)) << "type " << lumped << " R=" << w.r;
     }
   }
 }
@@ -88,16 +83,16 @@ TEST(Loading, PerMetreTypesEqualLumpedTypesScaledByLength) {
 TEST(Loading, FixedImpedanceAndPlainResistor) {
   const double s = 0.02;
   one_wire(3, s, 1e-3, 2.0);
-  EXPECT_LT(rel(load_one({4, 30.0, -20.0, 0.0}), cplx(30.0, -20.0) / s), 1e-15);
-  EXPECT_LT(rel(load_one({0, 75.0, 0.0, 0.0}), cplx(75.0 / s, 0.0)), 1e-15);
-  EXPECT_LT(rel(load_one({1, 75.0, 0.0, 0.0}), cplx(75.0 / s, 0.0)), 1e-15);
+  EXPECT_TRUE(test::rel(load_one({4, 30.0, -20.0, 0.0}), cplx(30.0, -20.0) / s, 1e-15));
+  EXPECT_TRUE(test::rel(load_one({0, 75.0, 0.0, 0.0}), cplx(75.0 / s, 0.0), 1e-15));
+  EXPECT_TRUE(test::rel(load_one({1, 75.0, 0.0, 0.0}), cplx(75.0 / s, 0.0), 1e-15));
 }
 
 // A wire-conductivity load is zint of sigma*lambda and the radius.
 TEST(Loading, WireLoadIsInternalImpedance) {
   one_wire(2, 0.03, 2e-4, 5.0);
   const double sigma = 5.8e7;
-  EXPECT_LT(rel(load_one({5, sigma, 0.0, 0.0}), zint(sigma * 5.0, 2e-4)), 1e-15);
+  EXPECT_TRUE(test::rel(load_one({5, sigma, 0.0, 0.0}), zint(sigma * 5.0, 2e-4), 1e-15));
 }
 
 // With symmetry every cell carries the loads of the first cell, whatever
@@ -162,7 +157,7 @@ TEST(Zint, FormsMeetAtTheirSwitchPoints) {
     const double a = radius_for_x(w.x, cndwl);
     const cplx below = zint(cndwl, a);
     const cplx above = zint(cndwl, a * (1.0 + 1e-12));
-    EXPECT_LT(rel(above, below), w.tol) << w.x;
+    EXPECT_TRUE(test::rel(above, below, w.tol)) << w.x;
   }
 }
 

@@ -12,8 +12,8 @@
 namespace orv {
 namespace {
 
-using testing::last_line;
-using testing::run_geometry_report;
+using test::last_line;
+using test::run_geometry_report;
 
 struct Case {
   const char* what;
@@ -121,7 +121,7 @@ TEST(GeometryMessages, EveryFatalMessage) {
     SCOPED_TRACE(c.what);
     std::string deck = "CE geometry message\n";
     for (const std::string& card : c.cards) deck += card + "\n";
-    const auto r = testing_support::run_deck(deck, "geom_message_" + std::to_string(++n));
+    const auto r = test::run_deck(deck, "geom_message_" + std::to_string(++n));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(last_line(r.report), c.last);
   }
@@ -130,8 +130,8 @@ TEST(GeometryMessages, EveryFatalMessage) {
 TEST(GeometryDeck, ReadThroughTheCardParser) {
   // Lower-case mnemonic, commas, an empty field between commas and a "!"
   // comment: a grounded wire, a junction of three ends, a patch.
-  const auto r = testing_support::run_deck(
-      testing_support::fixture("structure/decks/junction_ground_patch.deck"), "geom_deck_parser");
+  const auto r = test::run_deck(
+      test::fixture("structure/decks/junction_ground_patch.deck"), "geom_deck_parser");
   EXPECT_EQ(r.status, 0) << r.err;
   const char* lines[] = {
       "   TOTAL SEGMENTS USED=   12     NO. SEG. IN A SYMMETRIC CELL=   12     SYMMETRY FLAG=  0",

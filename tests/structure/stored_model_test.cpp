@@ -100,8 +100,8 @@ TEST(StoredModelKinds, ContinuedModelKeepsAStoredPatchJoinOfTheSegmentsOwnNumber
   stored_model();
   int bad = 0, bad_end = 0;
   ASSERT_TRUE(end_kinds_from_codes(data.nseg, bad, bad_end));
-  const auto o = testing::run_reported([] { conect(0); });
-  ASSERT_EQ(o.status, -1) << testing::last_line(o.text);
+  const auto o = test::run_reported([] { conect(0); });
+  ASSERT_EQ(o.status, -1) << test::last_line(o.text);
   EXPECT_EQ(data.iend1[10005], 10005);
   EXPECT_EQ(end_patch(10005, 1), 5);
   EXPECT_EQ(end_patch(10004, 1), 1);

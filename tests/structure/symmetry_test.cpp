@@ -12,9 +12,9 @@
 namespace orv {
 namespace {
 
-using testing::run_geometry;
-using testing::segment_rows;
-using testing::SegRow;
+using test::run_geometry;
+using test::segment_rows;
+using test::SegRow;
 
 struct Wire {
   double a[3], b[3];
@@ -185,7 +185,7 @@ TEST(Symmetry, MoveKeepsOrClearsTheRecord) {
 
 TEST(Symmetry, GmCopiesChainTags) {
   // One radial wire, three copies turned 90 degrees each: tags 1..4 at right angles.
-  testing::run_geometry({"GW 1 1 0 0 0 1 0 0 0.001", "GM 1 3 0 0 90 0 0 0 0", "GE 0"});
+  test::run_geometry({"GW 1 1 0 0 0 1 0 0 0.001", "GM 1 3 0 0 90 0 0 0 0", "GE 0"});
   ASSERT_EQ(data.nseg, 4);
   const double dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
   for (int i = 1; i <= 4; ++i) {

@@ -1,12 +1,9 @@
 // The wire table, the segmentation and patch tables, the summary
 // and symmetry lines, and the geometry plot records, against lines rendered
 // by hand from their format descriptions.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +12,13 @@
 #include "common/format.h"
 #include "common/report.h"
 #include "geometry_decks.h"
+#include "support/report_text.h"
 #include "support/work_dir.h"
 
 namespace orv {
 namespace {
 
-using testing::run_geometry_report;
+using test::run_geometry_report;
 
 bool has_line(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
@@ -123,8 +121,8 @@ TEST(GeometryTables, GeometryRecordsPerSegment) {
   // GE I2 = 1: one record per segment, in order: centre, length, ALPHA,
   // BETA, radius, then iend1, i, iend2 (no tag).
   // The plot file is made in the working directory: use one of our own.
-  std::string dir, here;
-  ASSERT_NO_FATAL_FAILURE(testing_support::enter_fresh_directory("orv_geom_plot_", &dir, &here));
+  const test::InFreshDir here("orv_geom_plot_");
+  ASSERT_TRUE(here.ok());
   plot_close_for_tests();
   const auto o = run_geometry_report({"GW 7 2 0 0 0 0 0 1 0.001", "GE 0 1"});
   ASSERT_EQ(o.status, -1);
@@ -137,13 +135,9 @@ TEST(GeometryTables, GeometryRecordsPerSegment) {
                               data.segrad[i], data.iend1[i], i, data.iend2[i]}));
   }
   plot_close_for_tests();
-  std::ifstream in("PLTDAT.ORV");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_EQ(ss.str(), want[0] + want[1]);
+  EXPECT_EQ(test::slurp("PLTDAT.ORV"), want[0] + want[1]);
   EXPECT_NE(want[0].find(" 0.25"), std::string::npos);  // the centre of segment 1, not end 1
   plot.iplt1 = plot.iplt2 = 0;
-  testing_support::leave_directory(dir, here);
 }
 
 }  // namespace

@@ -1,58 +1,39 @@
 // Whole-process runs of an orvsolve-N program on a deck, each in a working
-// directory of its own, and the small text helpers that read what it wrote.
+// directory of its own; report_text.h reads what it wrote.
 #pragma once
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cmath>
-#include <complex>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace orv::testing_support {
+#include "support/report_text.h"
+#include "support/work_dir.h"
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace orv::test {
 
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
-inline std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
-  return s;
-}
-
-inline bool has(const std::string& l, const char* t) { return l.find(t) != std::string::npos; }
-inline bool ends(const std::string& l, const std::string& t) {
-  return l.size() >= t.size() && l.compare(l.size() - t.size(), t.size(), t) == 0;
-}
-
-// The number after the first occurrence of label; NaN when label is absent.
-inline double value_after(const std::string& text, const std::string& label) {
-  const auto p = text.find(label);
-  return p == std::string::npos ? std::nan("") : std::atof(text.c_str() + p + label.size());
-}
-
-// A file of the test tree, by its path below tests/ ("solution/decks/x.dck").
+// A file of the test tree, by its path below tests/ ("solution/decks/x.deck").
 inline std::string test_file(const std::string& rel) {
   return std::string(ORV_SOURCE_DIR) + "/tests/" + rel;
 }
 
 // The text of a fixture deck of tests/<folder>/decks.
 inline std::string fixture(const std::string& rel) { return slurp(test_file(rel)); }
+
+// The path of the program orvsolve-<maxmat> of the build.
+inline std::string program(int maxmat) {
+  return std::string(ORV_BINARY_DIR) + "/orvsolve-" + std::to_string(maxmat);
+}
+
+// The exit status of a shell command run in dir; -1 when it did not exit
+// normally.
+inline int sh(const std::string& dir, const std::string& cmd) {
+  const int raw = std::system(("cd '" + dir + "' && " + cmd).c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
 
 // What a process left behind: its exit status (-1 when it did not exit
 // normally), its standard output and its error stream.
@@ -71,11 +52,9 @@ inline ProcessRun run_program(const std::string& dir, const std::string& program
     std::ofstream in(dir + "/stdin.txt", std::ios::binary);
     in << input;
   }
-  const std::string cmd = "cd '" + dir + "' && '" + std::string(ORV_BINARY_DIR) + "/" + program +
-                          "' " + args + " < stdin.txt > stdout.txt 2> stderr.txt";
-  const int raw = std::system(cmd.c_str());
   ProcessRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.status = sh(dir, "'" + std::string(ORV_BINARY_DIR) + "/" + program + "' " + args +
+                         " < stdin.txt > stdout.txt 2> stderr.txt");
   r.out = slurp(dir + "/stdout.txt");
   r.err = slurp(dir + "/stderr.txt");
   return r;
@@ -92,28 +71,25 @@ struct DeckRun {
 namespace detail {
 
 // Runs orvsolve-<maxmat> on deck_arg (absolute, or relative to the run's
-// directory, where deck_text is written when given) in a directory of its
-// own: the run makes its report and plot file in its working directory, and
-// the name and the process id keep tests and concurrent suites apart. The
-// directory is removed again.
+// directory, where deck_text is written when given) in a fresh directory of
+// its own: the run makes its report and plot file in its working directory.
+// The directory is removed again.
 inline DeckRun run_in_own_dir(const std::string& name, int maxmat, const std::string& deck_arg,
                               const std::string* deck_text) {
-  const std::string dir =
-      ::testing::TempDir() + "orv_run_" + name + "_" + std::to_string(getpid());
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  const FreshDir dir("orv_run_" + name + "_");
+  DeckRun r;
+  if (!dir.ok()) return r;
   if (deck_text) {
-    std::ofstream out(dir + "/" + deck_arg, std::ios::binary);
+    std::ofstream out(dir.file(deck_arg), std::ios::binary);
     out << *deck_text;
   }
-  const ProcessRun p =
-      run_program(dir, "orvsolve-" + std::to_string(maxmat), "'" + deck_arg + "' out.rpt", "");
-  DeckRun r;
+  const ProcessRun p = run_program(dir.path(), "orvsolve-" + std::to_string(maxmat),
+                                   "'" + deck_arg + "' out.rpt", "");
   r.status = p.status;
   r.console = p.out;
   r.err = p.err;
-  r.report = slurp(dir + "/out.rpt");
-  r.plot = lines_of(slurp(dir + "/PLTDAT.ORV"));
-  std::system(("rm -rf '" + dir + "'").c_str());
+  r.report = slurp(dir.file("out.rpt"));
+  r.plot = lines_of(slurp(dir.file("PLTDAT.ORV")));
   return r;
 }
 
@@ -140,67 +116,4 @@ inline std::string fixture_report(const std::string& rel, int& status) {
   return r.report;
 }
 
-// The complex items "(re,im)" of one free-format line, in order.
-inline std::vector<std::complex<double>> complex_items(const std::string& line) {
-  std::vector<std::complex<double>> out;
-  std::size_t at = 0;
-  while ((at = line.find('(', at)) != std::string::npos) {
-    const std::size_t comma = line.find(',', at), close = line.find(')', at);
-    if (comma == std::string::npos || close == std::string::npos) break;
-    out.emplace_back(std::strtod(line.c_str() + at + 1, nullptr),
-                     std::strtod(line.c_str() + comma + 1, nullptr));
-    at = close;
-  }
-  return out;
-}
-
-// Every complex item of the plot file, in order.
-inline std::vector<std::complex<double>> plot_complex(const DeckRun& r) {
-  std::vector<std::complex<double>> all;
-  for (const auto& l : r.plot)
-    for (auto c : complex_items(l)) all.push_back(c);
-  return all;
-}
-
-// The report lines that contain text.
-inline std::vector<std::string> lines_with(const std::string& report, const std::string& text) {
-  std::vector<std::string> out;
-  for (const std::string& line : lines_of(report))
-    if (line.find(text) != std::string::npos) out.push_back(line);
-  return out;
-}
-
-// For each occurrence of heading, the first line after it that starts with
-// prefix, before the next section heading (the row of one table).
-inline std::vector<std::string> rows_after(const std::string& report, const std::string& heading,
-                                           const std::string& prefix) {
-  std::vector<std::string> out;
-  bool armed = false;
-  for (const std::string& line : lines_of(report)) {
-    if (line.find(heading) != std::string::npos) {
-      armed = true;
-    } else if (line.find("- - -") != std::string::npos) {
-      armed = false;
-    } else if (armed && line.compare(0, prefix.size(), prefix) == 0) {
-      out.push_back(line);
-      armed = false;
-    }
-  }
-  return out;
-}
-
-// The input impedance of the first row under ANTENNA INPUT PARAMETERS:
-// "(2(1X,I5),1P,9E12.5)", so Re Z and Im Z are the 5th and 6th E fields.
-inline std::complex<double> input_impedance(const std::string& report) {
-  const auto lines = lines_of(report);
-  for (size_t k = 0; k + 4 < lines.size(); ++k) {
-    if (lines[k].find("- - - ANTENNA INPUT PARAMETERS - - -") == std::string::npos) continue;
-    const std::string& row = lines[k + 4];
-    auto field = [&row](int i) { return std::atof(row.substr(12 + 12 * i, 12).c_str()); };
-    return {field(4), field(5)};
-  }
-  ADD_FAILURE() << "no ANTENNA INPUT PARAMETERS table";
-  return {};
-}
-
-}  // namespace orv::testing_support
+}  // namespace orv::test

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/record_file.h"
@@ -14,20 +15,21 @@ namespace orv::test {
 class ScratchDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(
-        testing_support::enter_fresh_directory("orv-scratch-", &dir_, &old_));
+    dir_ = std::make_unique<InFreshDir>("orv-scratch-");
+    ASSERT_TRUE(dir_->ok());
     close_units();
   }
   void TearDown() override {
     close_units();
-    testing_support::leave_directory(dir_, old_);
+    dir_.reset();
   }
   static void close_units() {
     for (int u = 11; u <= 20; ++u) rec_close(u);
   }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return dir_->file(name); }
 
-  std::string dir_, old_;
+ private:
+  std::unique_ptr<InFreshDir> dir_;
 };
 
 }  // namespace orv::test

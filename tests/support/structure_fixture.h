@@ -1,36 +1,45 @@
 // Small structures built by hand in the shared blocks: segments, straight
 // wires with their end connections, and patches, in wavelengths of 1 m.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/limits.h"
+#include "control/control_cards.h"
+#include "control/request.h"
 #include "matrix/source_element.h"
+#include "support/checks.h"
 
 namespace orv::test {
 
-// Clears the structure, its loads, sources, networks and storage plan, and
-// sets one wavelength of 1 m in free space.
+// Starts a structure as the program does (begin_structure): the loads of
+// every segment cleared, the card count and the stored-model flag reset,
+// the counts the geometry section clears, the storage plan of a model
+// without a stored part, and the per-structure defaults of the request
+// state (request_defaults: no plot, loading, network or coupling request,
+// free space at 299.8 MHz). Then, for tests that build the structure by
+// hand: the whole store as dimension, no sources, and one wavelength of 1 m.
 inline void reset_structure() {
-  data.ldim = maxSEG;
+  std::fill(zload.zseg + 1, zload.zseg + maxSEG + 1, cplx(0.0));
+  req.mpcnt = 0;
+  matpar = Matpar{};  // imat = 0, icasx = 0 and no storage plan
+  data.isymfl = 0;
   data.nseg = data.npat = 0;
   data.nsegc = data.npatc = 0;
   data.nsegg = data.npatg = 0;
   data.nsegn = 1;
   data.npatn = 1;
+  netcx.neq2 = 0;
+  req.ib11 = req.ic11 = req.id11 = req.ix11 = 1;
+  request_defaults();
+
+  data.ldim = maxSEG;
   data.wlam = 1.0;
-  data.isymfl = 0;
-  gnd.ignd = 1;
-  gnd.igtyp = 0;
-  gnd.zsurf = 1.0;
   gnd.frefl = 1.0;
-  gnd.nscrw = 0;
   vsorc.naf = vsorc.nsl = vsorc.nqcor = 0;
-  zload.nldcrd = zload.nldngf = 0;
-  for (int i = 1; i <= 4000; ++i) zload.zseg[i] = 0.0;
-  netcx.nnet = 0;
-  matpar = Matpar{};
 }
 
 // Stores segment i: centre, unit direction, length and radius.
@@ -148,11 +157,5 @@ void load_current_segments(const std::vector<S>& segs, Radius radius) {
 // Makes segment j of the blocks the source segment of the field routines
 // (dataj's centre, direction, length and radius).
 inline void load_source_segment(int j) { load_segment_source(j); }
-
-// Relative difference |a - b| / |b|, for checks that print both.
-template <class T>
-double rel(T a, T b) {
-  return std::abs(a - b) / std::abs(b);
-}
 
 }  // namespace orv::test

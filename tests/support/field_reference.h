@@ -6,7 +6,7 @@
 #include <cmath>
 #include <complex>
 
-namespace orvtest {
+namespace orv::test {
 
 using cplx = std::complex<double>;
 
@@ -119,4 +119,4 @@ inline void tube_field(int term, double s, double a, double z, double rho, cplx&
   }
 }
 
-}  // namespace orvtest
+}  // namespace orv::test

@@ -11,7 +11,7 @@
 
 #include "common/report.h"
 
-namespace orv::testing_support {
+namespace orv::test {
 
 class ExitGuard : public ::testing::EmptyTestEventListener {
  public:
@@ -38,4 +38,4 @@ class ExitGuard : public ::testing::EmptyTestEventListener {
   }
 };
 
-}  // namespace orv::testing_support
+}  // namespace orv::test
