@@ -209,8 +209,8 @@ TEST(FarFieldGround, CurrentElementsByImageTheory) {
 // s; forming sin(el +- s) by the angle-sum rule, or a faster sine with an
 // ulp of difference, changes digits in most of them.
 TEST(FarFieldGround, HorizonDigitsOverFiniteGround) {
-  const testing_support::DeckRun run =
-      testing_support::run_fixture("fields/decks/horizon_finite_ground.deck");
+  const test::DeckRun run =
+      test::run_fixture("fields/decks/horizon_finite_ground.deck");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> want = {
       "   90.00     0.00    -999.99 -999.99 -999.99    0.00000     0.00            8.30902E-12   -59.25    2.08081E-12   174.45",
@@ -227,7 +227,7 @@ TEST(FarFieldGround, HorizonDigitsOverFiniteGround) {
       "   90.00   330.00    -999.99 -999.99 -999.99    0.00000     0.00            9.84305E-12   -88.86    3.60463E-12   144.75",
       "   90.00   360.00    -999.99 -999.99 -999.99    0.00000     0.00            8.30910E-12   -59.25    2.08081E-12   174.45",
   };
-  EXPECT_EQ(testing_support::lines_with(run.report, "   90.00  "), want);
+  EXPECT_EQ(test::lines_with(run.report, "   90.00  "), want);
 }
 
 }  // namespace
