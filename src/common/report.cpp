@@ -152,8 +152,23 @@ void report_warning(std::string_view name, std::string_view desc,
 std::FILE* report_stream() { return report_file; }
 
 bool report_open(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
+  // The report is one of the run's files: a regular file is locked before it
+  // is emptied, so a run that finds it held by another stops and leaves that
+  // run's report whole. A device or pipe (/dev/null, a terminal) is shared
+  // by nature and is neither locked nor emptied.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && !lock_file(fd, true)) {
+    ::close(fd);
+    stop_file_in_use(path, true);
+  }
+  std::FILE* f = !regular || ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
   if (report_file) {
     write_report_buffer();
     close_checked(report_file, report_path);

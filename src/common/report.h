@@ -34,7 +34,9 @@ constexpr long long warning_lines_printed = 1000;
 void report_warning(std::string_view name, std::string_view desc,
                     std::initializer_list<FItem> items);
 
-// Binds the report to a file opened for writing (replaced); false on failure.
+// Binds the report to a file opened for writing (replaced once this run
+// holds its lock; a report held by another run stops this one, status 2);
+// false on failure.
 bool report_open(const std::string& path);
 // Hands the buffered report text to the system (checked, see above).
 void report_flush();

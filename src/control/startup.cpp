@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "common/blocks.h"
@@ -139,7 +140,15 @@ int program_main(int argc, char** argv) {
 
   extim = cpu_seconds();
   data.ldim = maxSEG;
-  structure_loop();
+  // The store and the factorisation's work space are had at start-up; what
+  // a run allocates besides is small, but under a tight address-space limit
+  // even that can fail: a clean stop, not an abort.
+  try {
+    structure_loop();
+  } catch (const std::bad_alloc&) {
+    fail_io("orvsolve: cannot allocate memory for the run: Cannot allocate memory; free "
+            "memory or raise the limit");
+  }
 }
 
 }  // namespace orv

@@ -279,33 +279,97 @@ TEST_P(HeldByAnotherRun, IsRefusedAndLeftAlone) {
 
 INSTANTIATE_TEST_SUITE_P(SharedFolder, HeldByAnotherRun,
                          ::testing::Values(HeldCase{"PLTDAT.ORV", "PL 1 1 0 0\nXQ\nEN\n"},
-                                           HeldCase{"NGF2D.ORV", "WG\nEN\n"}),
+                                           HeldCase{"NGF2D.ORV", "WG\nEN\n"},
+                                           // The report itself, named as the run names it.
+                                           HeldCase{"out.rpt", "XQ\nEN\n"}),
                          [](const ::testing::TestParamInfo<HeldCase>& i) {
                            const std::string f = i.param.file;
                            return f.substr(0, f.find('.'));
                          });
 
-// Under an address-space limit of 1 GB the store of orvsolve-10900
-// (10900^2 + 1 complex numbers of 16 bytes) cannot be had: one line and
-// status 2 before anything else.
-TEST(MatrixStore, FailedAllocationNamesProgramAndBytes) {
+// Two runs of an out-of-core deck (2000 unknowns on a store of 500, about a
+// second) in one folder with one report name. The second starts once the
+// first has written to the report, so the first holds its lock: the second
+// is refused with the in-use line on the error stream (the report is not
+// its to write) and status 2, and the first ends with the report of a lone
+// run of the deck.
+TEST(SharedFolder, SecondRunOnOneReportIsRefused) {
+  const FreshDir fresh("orv_report_lock_");
+  ASSERT_TRUE(fresh.ok());
+  const std::string& dir = fresh.path();
+  const std::string run = "timeout 60 '" + program(500) + "' '" +
+                          test_file("solution/decks/outcore_2000.deck") + "' ";
+  ASSERT_EQ(sh(dir, run + "alone.rpt > o 2> e"), 0);
+  sh(dir, "{ (" + run + "r.out > o1 2> e1; echo $? > s1) & i=0; "
+          "while [ ! -s r.out ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done; " +
+              run + "r.out > o2 2> e2; echo $? > s2; wait; }");
+  EXPECT_EQ(std::atoi(slurp(dir + "/s2").c_str()), 2);
+  // "(/,10X,'ERROR - FILE ',A,' IN ',A,' IS IN USE BY ANOTHER RUN')" without
+  // its leading blank line, then the diagnostic.
+  EXPECT_EQ(slurp(dir + "/e2"),
+            "          ERROR - FILE r.out IN " + dir + " IS IN USE BY ANOTHER RUN\n"
+            "orvsolve: r.out in " + dir + " is in use by another run (locked); runs that share a "
+            "working directory must not run at the same time\n");
+  EXPECT_EQ(std::atoi(slurp(dir + "/s1").c_str()), 0);
+  const std::string first = slurp(dir + "/r.out");
+  EXPECT_EQ(first.find('\0'), std::string::npos);
+  EXPECT_EQ(without_times(first), without_times(slurp(dir + "/alone.rpt")));
+}
+
+// A program under an address-space limit that cannot hold what a run needs:
+// one line on the error stream and status 2 at start-up, before anything
+// else. The timeout turns a run that would not end into a failure.
+struct MemoryCase {
+  const char* name;
+  int maxmat;
+  int limit_kb;          // ulimit -v
+  std::string err_line;  // the error stream, whole
+};
+
+class MemoryLimit : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(MemoryLimit, StopsAtStartUpNamingProgramAndBytes) {
 #if defined(__SANITIZE_ADDRESS__)
   // The address sanitiser reserves terabytes of address space at start-up,
   // so no program starts under a virtual-memory limit.
   GTEST_SKIP() << "not meaningful under the address sanitiser";
 #endif
+  const MemoryCase& c = GetParam();
   const FreshDir fresh("orv_mem_");
   ASSERT_TRUE(fresh.ok());
   const std::string& dir = fresh.path();
-  EXPECT_EQ(sh(dir, "ulimit -v 1000000 && '" + program(10900) + "' '" + example("dipole.deck") +
-                        "' out.rpt > o 2> e"),
+  EXPECT_EQ(sh(dir, "ulimit -v " + std::to_string(c.limit_kb) + " && timeout 30 '" +
+                        program(c.maxmat) + "' '" + example("dipole.deck") + "' out.rpt > o 2> e"),
             2);
-  EXPECT_EQ(slurp(dir + "/e"),
-            "orvsolve-10900: cannot allocate the matrix store of 1900960016 bytes (10900 x 10900 "
-            "complex numbers): Cannot allocate memory; use a program with a smaller store, "
-            "orvsolve-8000 or below\n");
+  EXPECT_EQ(slurp(dir + "/e"), c.err_line);
   EXPECT_EQ(slurp(dir + "/o"), "");
 }
+
+// The store is n^2 + 1 complex numbers of 16 bytes; the factorisation's
+// library maps a work buffer of 128 MiB (134217728 bytes) on top of it.
+INSTANTIATE_TEST_SUITE_P(
+    MatrixStore, MemoryLimit,
+    ::testing::Values(
+        // 1 GB: the store of 1900960016 bytes itself cannot be had.
+        MemoryCase{"store", 10900, 1000000,
+                   "orvsolve-10900: cannot allocate the matrix store of 1900960016 bytes (10900 "
+                   "x 10900 complex numbers): Cannot allocate memory; use a program with a "
+                   "smaller store, orvsolve-8000 or below\n"},
+        // About 146 MB: the store of 4 MB fits, the work buffer does not (the
+        // factorisation used to retry its map for ever).
+        MemoryCase{"work_space_500", 500, 150000,
+                   "orvsolve-500: cannot allocate the 134217728 bytes of work space that the "
+                   "factorisation needs beyond the matrix store of 4000016 bytes (500 x 500 "
+                   "complex numbers): Cannot allocate memory; no program has a smaller store; "
+                   "free memory or raise the limit\n"},
+        // About 244 MB, some 100 MB above the store of 144 MB: the program's
+        // own mappings and the work buffer do not both fit beside it.
+        MemoryCase{"work_space_3000", 3000, 250000,
+                   "orvsolve-3000: cannot allocate the 134217728 bytes of work space that the "
+                   "factorisation needs beyond the matrix store of 144000016 bytes (3000 x 3000 "
+                   "complex numbers): Cannot allocate memory; use a program with a smaller "
+                   "store, orvsolve-1500 or below\n"}),
+    [](const ::testing::TestParamInfo<MemoryCase>& i) { return std::string(i.param.name); });
 
 // 30000 unknowns out of core on orvsolve-500: blocks of 4 columns, 7500
 // blocks of 30000 x 4 x 16 bytes plus 8 bytes of framing on each of four

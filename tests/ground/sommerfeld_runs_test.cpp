@@ -22,6 +22,7 @@ using test::DeckRun;
 using test::input_impedance;
 using test::lines_of;
 using test::run_deck;
+using test::without_times;
 
 DeckRun run_ok(const std::string& deck, const std::string& name) {
   DeckRun r = run_deck(deck, name);
@@ -86,15 +87,12 @@ TEST(SommerfeldRuns, VeryHighConductivityIsPerfectGround) {
 }
 
 // The section of one frequency: its frequency box to the efficiency line,
-// without the timing line.
+// with the timing line masked.
 std::string frequency_section(const std::string& report, const std::string& box) {
   const auto b = report.find(box);
   const auto e = report.find("EFFICIENCY", b);
   if (b == std::string::npos || e == std::string::npos) return "(missing " + box + ")";
-  std::string out;
-  for (const std::string& l : lines_of(report.substr(b, e - b)))
-    if (l.find("FILL=") == std::string::npos) out += l + "\n";
-  return out;
+  return without_times(report.substr(b, e - b));
 }
 
 // The grids are made again at the second frequency of the sweep and the

@@ -36,6 +36,20 @@ inline std::string rtrim(std::string s) {
 }
 
 inline bool has(const std::string& l, const char* t) { return l.find(t) != std::string::npos; }
+
+// The report with its CPU-time lines (fill and factor times, the factor
+// time of the out-of-core solution, the run time) masked, for comparing two
+// runs.
+inline std::string without_times(const std::string& report) {
+  std::string out;
+  for (const std::string& raw : lines_of(report)) {
+    const std::string l = rtrim(raw);
+    const bool timing = has(l, "FILL=") || has(l, "CP TIME TAKEN") || has(l, "RUN TIME =");
+    out += (timing ? "(time)" : l) + '\n';
+  }
+  return out;
+}
+
 inline bool ends(const std::string& l, const std::string& t) {
   return l.size() >= t.size() && l.compare(l.size() - t.size(), t.size(), t) == 0;
 }
