@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "common/blocks.h"
+#include "common/cpu_time.h"
 #include "common/report.h"
 #include "common/numeric.h"
 #include "control/frequency_checks.h"

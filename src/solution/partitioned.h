@@ -31,11 +31,13 @@ void reblk(cplx* cb, cplx* cc, int neq, int nrblk, int neq2);
 void facgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* cx, int* ipiv, int* ix, int nsegc,
            int nsegg, int npatc, int npatg, int neq, int neq2);
 
-// Solves one excitation b of the whole model in place (neq2 >= 1): natural
-// order on entry and on return (nseg segments, two entries per patch, then
-// the nscn + 2 npcn extra entries); each joined stored segment takes the
-// value of its extra unknown.
-void solgf_partitioned(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* b, int* ipiv, int nsegc,
-                       int nsegg, int nseg, int npatc, int npatg, int npat, int neq, int neq2);
+// The solution entry of the network solution: solves one excitation b of
+// the whole model in place, natural order on entry and on return. neq2 < 1:
+// solves(..., 13, 14) (13, 13 for a stored model without new unknowns);
+// neq2 >= 1: the partitioned solution with the sections cb, cc, cd (nseg
+// segments, two entries per patch, then the nscn + 2 npcn extra entries;
+// each joined stored segment takes the value of its extra unknown).
+void solgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* b, int* ipiv, int nsegc, int nsegg,
+           int nseg, int npatc, int npatg, int npat, int neq, int neq2);
 
 }  // namespace orv
