@@ -1,5 +1,7 @@
-// Partitioned solution of a model that continues a stored numerical Green's
-// function. With the sections of matrix/ngf_fill.h the whole (transposed)
+// The solution of one excitation (solgf) and, for a model that continues a
+// stored numerical Green's function, its partitioned solution; the stored
+// part and a plain model are solved by solve.h, which calls nothing here.
+// With the sections of matrix/ngf_fill.h the whole (transposed)
 // system is, in the fill's orientation (rows observation points, columns
 // unknowns),
 //     [ A  B ] [x1]   [E1]
