@@ -17,7 +17,7 @@
 #include "common/blocks.h"
 #include "common/lapack.h"
 #include "common/report.h"
-#include "common/block_files.h"
+#include "common/store_records.h"
 #include "solution/outcore_lu.h"
 #include "common/record_file.h"
 #include "zgetrf_reference.h"

@@ -2,8 +2,9 @@
 //
 // The report is captured in memory and the stops throw RunStopped, so a run
 // that ends (EN, the end of the deck, a fatal input error, an unhandled file
-// failure) returns here. Every shared block is put back to its start-up
-// value before each deck, so that each input is a run of its own. The run
+// failure) returns here. The run state is put back to what a new process
+// starts from before each deck (reset_run), so that each input is a run of
+// its own. The run
 // works in a fresh directory of its own (scratch and plot-data files).
 //
 // A small store sends structures of more than 100 unknowns out of core, so
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +24,14 @@
 #include <type_traits>
 
 #include "common/blocks.h"
+#include "common/cpu_time.h"
 #include "common/deck.h"
+#include "common/record_file.h"
 #include "common/report.h"
 #include "control/request.h"
+#include "control/runtime.h"
 #include "control/structure_loop.h"
+#include "ground/grid_interpolation.h"
 
 namespace {
 
@@ -49,16 +55,29 @@ void zero(T& block) {
   std::memset(last, 0, std::size_t(end - last));
 }
 
-// Every block as the process starts: zero-filled, the grid parameters as
-// defined (kept from the first call, before any run changed them).
-void reset_blocks() {
+// The run state as a new process starts it, and what its start-up sets
+// before the structure loop (control/startup.cpp): every shared block and
+// the main program's kept values (req) zero-filled, the grid parameters as
+// defined (kept from the first call, before any run changed them), the
+// matrix store zero-filled, no record unit open, no cached grid block; then
+// the start time and the array dimension. The report and the plot-data file
+// are begun and closed around each run below. What else the system keeps
+// at file scope is either rewritten before every use (work arrays, the
+// parser's fields, the port system while netok is 0, the factorisation's
+// breakdown record) or a cache that returns the very values it would
+// compute, so a deck cannot see it.
+void reset_run() {
   using namespace orv;
   static const Ggrid start_grid = ggrid;
-  zero(data); zero(angl); zero(crnt); zero(dataj); zero(segj); zero(incom);
-  zero(zload); zero(vsorc); zero(netcx); zero(fpat); zero(plot); zero(yparm);
-  zero(save); zero(csave); zero(ngfnam); zero(gnd); zero(gwav); zero(smat);
-  zero(scratm); zero(matpar); zero(req);
+  zero(data); zero(endcon); zero(angl); zero(crnt); zero(dataj); zero(segj);
+  zero(incom); zero(zload); zero(vsorc); zero(netcx); zero(fpat); zero(plot);
+  zero(yparm); zero(save); zero(csave); zero(ngfnam); zero(gnd); zero(gwav);
+  zero(smat); zero(scratm); zero(matpar); zero(req);
   ggrid = start_grid;
+  std::fill(cmb.cmat, cmb.cmat + iresrv() + 1, cplx(0.0));
+  for (int u = 1; u <= max_record_unit; ++u) rec_close(u);
+  reset_interpolation_cache();
+  extim = cpu_seconds();
   data.ldim = maxSEG;
 }
 
@@ -86,7 +105,7 @@ void enter_own_directory() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   enter_own_directory();
-  reset_blocks();
+  reset_run();
   orv::stops_throw_for_tests(true);
   orv::report_capture_begin();
   orv::report_capture_limit_for_tests(std::size_t(1) << 16);

@@ -3,6 +3,7 @@
 namespace orv {
 
 Data data;
+Endcon endcon;
 Angl angl;
 Crnt crnt;
 Dataj dataj;

@@ -60,6 +60,21 @@ struct Data {
   int isymfl;                 // 0 none, >0 plane symmetry, <0 rotational symmetry
 };
 
+// What a segment end touches. The codes of data.iend1/iend2 cannot tell a
+// segment numbered above 10000 from a patch, so the kind of every end is
+// recorded beside its code (structure/connections.h reads and writes them).
+enum class EndKind : unsigned char { free = 0, ground = 1, segment = 2, patch = 3 };
+
+// The recorded kinds. A kind holds while the code is the one it was recorded
+// with; a code written without its kind (a structure assembled directly in
+// the blocks) is classified from the code alone.
+struct Endcon {
+  EndKind kind1[maxSEG + 1];  // kind of end 1 of segment i (free until recorded)
+  EndKind kind2[maxSEG + 1];  // kind of end 2 of segment i
+  int code1[maxSEG + 1];      // the iend1 code kind1 was recorded with
+  int code2[maxSEG + 1];      // the iend2 code kind2 was recorded with
+};
+
 // z direction cosine of each segment (clipped to -1..1); patch entry: its
 // orientation sign, +1 as generated, negated by each reflection.
 struct Angl {
@@ -277,6 +292,7 @@ struct Cmb {
 };
 
 extern Data data;
+extern Endcon endcon;
 extern Angl angl;
 extern Crnt crnt;
 extern Dataj dataj;

@@ -12,6 +12,7 @@
 
 #include "common/blocks.h"
 #include "common/constants.h"
+#include "common/cpu_time.h"
 #include "common/report.h"
 #include "common/numeric.h"
 #include "control/frequency_checks.h"

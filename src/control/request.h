@@ -13,6 +13,9 @@ namespace orv {
 // Plane-wave type labels for types 1..3, printed with their first six characters.
 extern const char* const hpol[4];  // hpol[1] "LINEAR  ", [2] "RIGHT   ", [3] "LEFT    "
 
+// Entries of fnorm: receiving-pattern magnitudes, or 50 frequencies x 4 values.
+constexpr int normf = 200;
+
 struct Request {
   // Progress mark: 1 nothing valid, 2 scaled, 3 factored, 4 excitation
   // solved, 5 near fields done (only the pattern remains).
@@ -79,6 +82,13 @@ struct Request {
   // 64-bit: counts up to 2^31 - 1 must end rather than wrap.
   std::int64_t nthic, nphic;  // current theta and phi index of a plane-wave sweep
   std::int64_t inc;           // running count of incidences (1 for the first)
+
+  // One store for two uses, kept for the report tables (solution_tables.h):
+  // the impedance values of a sweep (resistance, reactance, magnitude, phase
+  // in degrees, four per frequency for up to normf / 4 frequencies) and the
+  // current magnitudes of a receiving-pattern sweep (one per incidence inc).
+  double fnorm[normf + 1];
+  int isave;  // the segment whose magnitude was last stored for the receiving pattern
 };
 
 extern Request req;

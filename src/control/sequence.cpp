@@ -5,10 +5,10 @@
 #include "control/sequence.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "common/blocks.h"
 #include "common/constants.h"
+#include "common/cpu_time.h"
 #include "common/finite.h"
 #include "common/report.h"
 #include "control/frequency_checks.h"
@@ -24,19 +24,13 @@
 #include "matrix/ngf_fill.h"
 #include "matrix/storage_plan.h"
 #include "solution/excitation.h"
-#include "solution/incore_solve.h"
 #include "solution/network.h"
 #include "solution/ngf_write.h"
 #include "solution/partitioned.h"
+#include "solution/solve.h"
 #include "structure/loading.h"
 
 namespace orv {
-
-double cpu_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
 
 namespace {
 

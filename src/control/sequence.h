@@ -24,7 +24,4 @@ void compute(Runner who);
 // Sommerfeld ground, is refused with a report line and a stop.
 void ground_setup();
 
-// Process CPU time in seconds.
-double cpu_seconds();
-
 }  // namespace orv

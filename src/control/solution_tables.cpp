@@ -7,13 +7,10 @@
 #include "common/blocks.h"
 #include "common/numeric.h"
 #include "common/report.h"
+#include "control/request.h"
 
 namespace orv {
 namespace {
-
-constexpr int normf = 200;  // receiving-pattern magnitudes, or 50 frequencies x 4 values
-double fnorm[normf + 1];
-int isave = 0;
 
 const char* const kRowFmt = "(1X,2I5,3F9.4,F9.5,1X,1P,3E12.4,0P,F9.3)";
 
@@ -50,7 +47,7 @@ void network_row(int c, const char* t1, const char* t2) {
 
 }  // namespace
 
-double fnorm_value(int k) { return (k >= 1 && k <= normf) ? fnorm[k] : 0.0; }
+double fnorm_value(int k) { return (k >= 1 && k <= normf) ? req.fnorm[k] : 0.0; }
 
 void network_data_table() {
   report("(///,44X,'- - - NETWORK DATA - - -')");
@@ -131,8 +128,8 @@ void current_tables(const PrintSelect& pt, const PrintSelect& pq, std::int64_t i
         row = true;
       } else {
         if (pt.flag >= 2) {
-          if (inc >= 1 && inc <= normf) fnorm[inc] = cmag;
-          isave = i;
+          if (inc >= 1 && inc <= normf) req.fnorm[inc] = cmag;
+          req.isave = i;
         }
         if (pt.flag != 3)
           report("(10X,2(F7.2,3X),1X,1P,E11.4,3X,0P,F7.2,4X,I5)", {theta, phi, cmag, ph, i});
@@ -211,11 +208,11 @@ void impedance_store(int iped, double& zpnorm, std::int64_t mhz) {
   if (mhz < 1 || mhz > normf / 4) return;
   const cplx z = netcx.zdrv;
   const int k = int(4 * (mhz - 1));
-  fnorm[k + 1] = z.real();
-  fnorm[k + 2] = z.imag();
-  fnorm[k + 3] = std::abs(z);
-  fnorm[k + 4] = cang(z);
-  if (iped != 2 && fnorm[k + 3] > zpnorm) zpnorm = fnorm[k + 3];
+  req.fnorm[k + 1] = z.real();
+  req.fnorm[k + 2] = z.imag();
+  req.fnorm[k + 3] = std::abs(z);
+  req.fnorm[k + 4] = cang(z);
+  if (iped != 2 && req.fnorm[k + 3] > zpnorm) zpnorm = req.fnorm[k + 3];
 }
 
 void receiving_pattern_table(int nthi, int nphi, double thetis, double phiss, double dtheta,
@@ -225,14 +222,14 @@ void receiving_pattern_table(int nthi, int nphi, double thetis, double phiss, do
     n = normf;
     report("(///,4X,'RECEIVING PATTERN STORAGE TOO SMALL,ARRAY TRUNCA','TED')");
   }
-  double factor = fnorm[1];
+  double factor = req.fnorm[1];
   for (int k = 2; k <= n; ++k)
-    if (fnorm[k] > factor) factor = fnorm[k];
+    if (req.fnorm[k] > factor) factor = req.fnorm[k];
   report("(///,32X,'- - - NORMALIZED RECEIVING PATTERN - - -',/,41X, 'NORMALIZATION "
          "FACTOR=',1P,E11.4,/,41X,'ETA=',0P,F7.2,' DEGREES', /,41X,'TYPE -',A6,/,41X,'AXIAL "
          "RATIO=',F6.3,/,41X,'SEGMENT NO.=', I5,//,21X,'THETA',6X,'PHI',9X,'-  PATTERN  -',"
          "/,21X,'(DEG)',5X,   '(DEG)',8X,'DB',8X,'MAGNITUDE',/)",
-         {factor, eta, type_label(), fpat.exprm, isave});
+         {factor, eta, type_label(), fpat.exprm, req.isave});
   // All magnitudes zero (nothing received): show zeros rather than 0/0.
   const double scale = factor != 0.0 ? 1.0 / factor : 0.0;
   for (int j = 1; j <= nphi; ++j) {
@@ -241,7 +238,7 @@ void receiving_pattern_table(int nthi, int nphi, double thetis, double phiss, do
       const std::int64_t k = std::int64_t(nthi) * (j - 1) + i;
       if (k > n) continue;
       const double th = thetis + (i - 1) * dtheta;
-      const double mag = fnorm[k] * scale;
+      const double mag = req.fnorm[k] * scale;
       report("(20X,2(F7.2,3X),1X,F7.2,4X,1P,E11.4)", {th, ph, db20(mag), mag});
     }
   }
@@ -272,11 +269,10 @@ void impedance_table(int nfrq, int ifrq, double delfrq, double fmhz, double zpno
   // they stand.
   const double zn = zpnorm != 0.0 ? zpnorm : 1.0;
   for (int r = 1; r <= rows; ++r) {
-    const int k = 4 * (r - 1);
+    const double* z = &req.fnorm[4 * (r - 1)];  // z[1..4]: R, X, |Z|, phase
     report("(3X,F9.3,2X,1P,2(2X,E12.5),3X,E12.5,2X,0P,F7.2,2X,1P,2(2X,  E12.5),3X,E12.5,2X,"
            "0P,F7.2)",
-           {f, fnorm[k + 1], fnorm[k + 2], fnorm[k + 3], fnorm[k + 4], fnorm[k + 1] / zn,
-            fnorm[k + 2] / zn, fnorm[k + 3] / zn, fnorm[k + 4]});
+           {f, z[1], z[2], z[3], z[4], z[1] / zn, z[2] / zn, z[3] / zn, z[4]});
     f = ifrq == 1 ? f * delfrq : f + delfrq;
   }
   report("(/////)");

@@ -4,7 +4,8 @@
 // table of a sweep, with the current and patch-current plot records.
 //
 // The store fnorm (impedance values of a sweep, or receiving-pattern
-// magnitudes) and the last stored segment isave are kept here between calls.
+// magnitudes) and the last stored segment isave are kept between calls in
+// req (request.h).
 #pragma once
 #include <cstdint>
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "common/blocks.h"
+#include "common/cpu_time.h"
 #include "common/report.h"
 #include "control/runtime.h"
-#include "control/sequence.h"
 #include "control/structure_loop.h"
 
 namespace orv {

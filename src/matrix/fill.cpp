@@ -16,7 +16,7 @@
 #include "matrix/segment_efield.h"
 #include "matrix/segment_hfield.h"
 #include "matrix/source_element.h"
-#include "common/block_files.h"
+#include "common/store_records.h"
 #include "common/record_file.h"
 
 namespace orv {

@@ -13,7 +13,7 @@
 #include "common/lapack.h"
 #include "common/report.h"
 #include "solution/coefficients.h"
-#include "solution/incore_solve.h"
+#include "solution/partitioned.h"
 
 namespace orv {
 namespace {

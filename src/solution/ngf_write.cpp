@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/block_files.h"
+#include "common/store_records.h"
 #include "common/blocks.h"
 #include "common/ngf_records.h"
 #include "common/record_file.h"

@@ -1,7 +1,5 @@
 #include "solution/outcore_lu.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cassert>
@@ -9,20 +7,15 @@
 #include <utility>
 
 #include "common/blocks.h"
+#include "common/cpu_time.h"
 #include "common/lapack.h"
-#include "common/report.h"
-#include "common/block_files.h"
 #include "common/record_file.h"
+#include "common/report.h"
+#include "common/store_records.h"
 
 namespace orv {
 
 namespace {
-
-double cpu_seconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
 
 // ---- Elimination of one block pair -----------------------------------------
 //

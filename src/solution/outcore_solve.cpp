@@ -1,31 +1,19 @@
 #include "solution/outcore_solve.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "common/blocks.h"
 #include "common/lapack.h"
-#include "common/report.h"
-#include "common/block_files.h"
-#include "solution/outcore_lu.h"
 #include "common/record_file.h"
+#include "common/singular_matrix.h"
+#include "common/store_records.h"
+#include "solution/outcore_lu.h"
 
 namespace orv {
 
 namespace {
 
 using i64 = std::int64_t;
-
-// A mode matrix that cannot be factored (a zero pivot, or non-finite
-// elements): name the equation and stop rather than hand NaN currents on as
-// a result.
-[[noreturn]] void singular_mode(int eq, int mode, int nop) {
-  report("(/,' ERROR - INTERACTION MATRIX IS SINGULAR: FACTORIZATION BROKE DOWN AT EQUATION',"
-         "I7)",
-         {eq});
-  if (nop > 1) report("(' IN SYMMETRY MODE',I3,' OF',I3)", {mode, nop});
-  stop_run();
-}
 
 // Cases 4 and 5: the fill blocks of file 11 re-written onto file 12 mode by
 // mode, one record per column of a mode matrix (npeq elements).
@@ -56,7 +44,7 @@ void factrs_file(int npeq, int neq, cplx* cm, int* ipiv, int* ix, int iun1, int 
   int mode = 0;
   if (m.icasm == 3) {
     facio(cm, neq, nop, ix, iun1, iun2, iun3, iun4);
-    if (const int step = facio_breakdown(mode)) singular_mode(step, mode, nop);
+    if (const int step = facio_breakdown(mode)) stop_singular(Factored::on_file, step, mode, nop);
     lunscr(cm, neq, nop, ipiv, ix, iun2, iun3, iun4);
     return;
   }
@@ -68,11 +56,7 @@ void factrs_file(int npeq, int neq, cplx* cm, int* ipiv, int* ix, int iun1, int 
         rec_read_or_fail(iun2, &cm[i64(c - 1) * npeq + 1], i64(npeq) * 16);
       int info = 0;
       zgetrf_(&npeq, &npeq, &cm[1], &npeq, &ipiv[i64(k - 1) * npeq + 1], &info);
-      if (info > 0) singular_mode(info, k, nop);
-      for (int i = 1; i <= npeq; ++i) {
-        const cplx u = cm[i + i64(i - 1) * npeq];
-        if (!std::isfinite(u.real()) || !std::isfinite(u.imag())) singular_mode(i, k, nop);
-      }
+      check_factors(Factored::on_file, &cm[1], npeq, npeq, info, k, nop);
       rec_write(iun3, &cm[1], i64(npeq) * npeq * 16);
     }
     rec_rewind(iun2);
@@ -91,7 +75,7 @@ void factrs_file(int npeq, int neq, cplx* cm, int* ipiv, int* ix, int iun1, int 
   }
   rec_rewind(iun1);
   facio(cm, npeq, nop, ix, iun1, iun2, iun3, iun4);
-  if (const int step = facio_breakdown(mode)) singular_mode(step, mode, nop);
+  if (const int step = facio_breakdown(mode)) stop_singular(Factored::on_file, step, mode, nop);
   lunscr(cm, npeq, nop, ipiv, ix, iun2, iun3, iun4);
 }
 

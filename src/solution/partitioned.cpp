@@ -1,14 +1,13 @@
 #include "solution/partitioned.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "common/blocks.h"
 #include "common/lapack.h"
 #include "common/record_file.h"
-#include "common/report.h"
-#include "solution/incore_solve.h"
+#include "common/singular_matrix.h"
 #include "solution/outcore_lu.h"
+#include "solution/solve.h"
 
 namespace orv {
 
@@ -42,21 +41,6 @@ class ReducedPlan {
  private:
   int icasm_, nbsub_, ncsub_, nlsub_;
 };
-
-[[noreturn]] void singular_reduced(int eq) {
-  report("(/,' ERROR - NEW PART OF THE INTERACTION MATRIX IS SINGULAR: FACTORIZATION',"
-         "' BROKE DOWN AT NEW EQUATION',I7)",
-         {eq});
-  stop_run();
-}
-
-void check_factors(const cplx* a, int n, int info) {
-  if (info > 0) singular_reduced(info);
-  for (int i = 1; i <= n; ++i) {
-    const cplx u = a[i + i64(i - 1) * n];
-    if (!std::isfinite(u.real()) || !std::isfinite(u.imag())) singular_reduced(i);
-  }
-}
 
 // Natural order of the whole model <-> stored part first (E1: stored
 // segments, stored patch entries), then the new part (E2: new segments, new
@@ -172,7 +156,7 @@ void facgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* cx, int* ipiv, int* ix,
   int* piv2 = &ipiv[neq];  // ipiv[neq + 1 ..] as a 1-based section
   if (icasx == 1) {
     zgetrf_(&neq2, &neq2, &cd[1], &neq2, &piv2[1], &info);
-    check_factors(cd, neq2, info);
+    check_factors(Factored::new_part, &cd[1], neq2, neq2, info);
   } else if (icasx <= 3) {
     for (int ib = 1; ib <= m.nbrc; ++ib) {
       const int cols = block_cols(ib);
@@ -180,21 +164,26 @@ void facgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* cx, int* ipiv, int* ix,
     }
     rec_rewind(11);
     zgetrf_(&neq2, &neq2, &cb[1], &neq2, &piv2[1], &info);
-    check_factors(cb, neq2, info);
+    check_factors(Factored::new_part, &cb[1], neq2, neq2, info);
     rec_write(11, &cb[1], i64(neq2) * neq2 * csize);
     rec_rewind(11);
   } else {
     const ReducedPlan plan;
     facio(cb, neq2, 1, &ix[neq], 11, 12, 16, 11);
     int mode = 0;
-    if (const int step = facio_breakdown(mode)) singular_reduced(step);
+    if (const int step = facio_breakdown(mode)) stop_singular(Factored::new_part, step);
     lunscr(cb, neq2, 1, piv2, &ix[neq], 12, 11, 16);
   }
 }
 
-void solgf_partitioned(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* b, int* ipiv, int nsegc,
-                       int nsegg, int nseg, int npatc, int npatg, int /*npat*/, int neq,
-                       int neq2) {
+void solgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* b, int* ipiv, int nsegc, int nsegg,
+           int nseg, int npatc, int npatg, int npat, int neq, int neq2) {
+  if (neq2 < 1) {
+    // A stored model without new unknowns keeps both factor passes on file 13.
+    const int ifl = matpar.icasx > 0 ? 13 : 14;
+    solves(cm, ipiv, b, neq, 1, nsegc, nseg, npatc, npat, 13, ifl);
+    return;
+  }
   const Matpar& m = matpar;
   const int icasx = m.icasx;
   const int nextra = segj.nscn + 2 * segj.npcn;

@@ -1,5 +1,7 @@
-// Partitioned solution of a model that continues a stored numerical Green's
-// function. With the sections of matrix/ngf_fill.h the whole (transposed)
+// The solution of one excitation (solgf) and, for a model that continues a
+// stored numerical Green's function, its partitioned solution; the stored
+// part and a plain model are solved by solve.h, which calls nothing here.
+// With the sections of matrix/ngf_fill.h the whole (transposed)
 // system is, in the fill's orientation (rows observation points, columns
 // unknowns),
 //     [ A  B ] [x1]   [E1]
@@ -31,11 +33,13 @@ void reblk(cplx* cb, cplx* cc, int neq, int nrblk, int neq2);
 void facgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* cx, int* ipiv, int* ix, int nsegc,
            int nsegg, int npatc, int npatg, int neq, int neq2);
 
-// Solves one excitation b of the whole model in place (neq2 >= 1): natural
-// order on entry and on return (nseg segments, two entries per patch, then
-// the nscn + 2 npcn extra entries); each joined stored segment takes the
-// value of its extra unknown.
-void solgf_partitioned(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* b, int* ipiv, int nsegc,
-                       int nsegg, int nseg, int npatc, int npatg, int npat, int neq, int neq2);
+// The solution entry of the network solution: solves one excitation b of
+// the whole model in place, natural order on entry and on return. neq2 < 1:
+// solves(..., 13, 14) (13, 13 for a stored model without new unknowns);
+// neq2 >= 1: the partitioned solution with the sections cb, cc, cd (nseg
+// segments, two entries per patch, then the nscn + 2 npcn extra entries;
+// each joined stored segment takes the value of its extra unknown).
+void solgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* b, int* ipiv, int nsegc, int nsegg,
+           int nseg, int npatc, int npatg, int npat, int neq, int neq2);
 
 }  // namespace orv

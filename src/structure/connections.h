@@ -4,9 +4,10 @@
 // plane, +-j joined to an end of segment j (positive: opposite end kinds
 // meet, negative: like kinds), 10000+p joined to patch p. Because segment
 // numbers above 10000 are legal, a code alone cannot tell a segment from a
-// patch. The connection finder therefore records the kind of every end in a
-// parallel table; every reader of the codes asks these accessors instead of
-// comparing a code with 10000.
+// patch. The connection finder therefore records the kind of every end in
+// the parallel table of the shared block endcon (common/blocks.h); every
+// reader of the codes asks these accessors instead of comparing a code with
+// 10000.
 //
 //   end_kind(i, e)      what end e (1 or 2) of segment i touches
 //   end_on_patch(i, e)  end e lies on a patch; end_patch(i, e) is its number
@@ -20,13 +21,13 @@
 // file calls end_kinds_from_codes() while its ends are still end points.
 #pragma once
 
+#include "common/blocks.h"
+
 namespace orv {
 
 // Joining tolerance of the connection finder, as a fraction of the searching
 // segment's length (ends) or of |dx| + |dy| + |dz| (patch centres).
 constexpr double smin = 0.001;
-
-enum class EndKind : unsigned char { free = 0, ground = 1, segment = 2, patch = 3 };
 
 EndKind end_kind(int i, int end);
 inline bool end_on_patch(int i, int end) { return end_kind(i, end) == EndKind::patch; }

@@ -1,4 +1,5 @@
-// The kind table of the segment end connections (see connections.h).
+// The kind table of the segment end connections (see connections.h), kept
+// in the shared block endcon.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -10,12 +11,6 @@
 namespace orv {
 
 namespace {
-// Kind of end 1 and end 2 of segment i, parallel to data.iend1/iend2, and the
-// code each kind was recorded with.
-EndKind kind1[maxSEG + 1];
-EndKind kind2[maxSEG + 1];
-int shadow1[maxSEG + 1];
-int shadow2[maxSEG + 1];
 
 // Kind of a code that was written without set_end (a structure assembled
 // directly in the blocks): i itself is the ground; a code above 10000 that
@@ -41,8 +36,8 @@ EndKind end_kind(int i, int end) {
   // A code of 0 is a free end whatever was recorded: callers clear a code
   // for a while and restore it.
   if (c == 0) return EndKind::free;
-  const EndKind k = end == 1 ? kind1[i] : kind2[i];
-  const int s = end == 1 ? shadow1[i] : shadow2[i];
+  const EndKind k = end == 1 ? endcon.kind1[i] : endcon.kind2[i];
+  const int s = end == 1 ? endcon.code1[i] : endcon.code2[i];
   if (c == s && k != EndKind::free) return k;
   return classify(i, end, c);
 }
@@ -68,12 +63,12 @@ void set_end(int i, int end, EndKind kind, int value) {
   }
   if (end == 1) {
     data.iend1[i] = code;
-    kind1[i] = kind;
-    shadow1[i] = code;
+    endcon.kind1[i] = kind;
+    endcon.code1[i] = code;
   } else {
     data.iend2[i] = code;
-    kind2[i] = kind;
-    shadow2[i] = code;
+    endcon.kind2[i] = kind;
+    endcon.code2[i] = code;
   }
 }
 
@@ -182,11 +177,11 @@ bool end_kinds_from_codes(int n, int& bad_segment, int& bad_end) {
         bad_end = e;
       }
       if (e == 1) {
-        kind1[i] = kind;
-        shadow1[i] = c;
+        endcon.kind1[i] = kind;
+        endcon.code1[i] = c;
       } else {
-        kind2[i] = kind;
-        shadow2[i] = c;
+        endcon.kind2[i] = kind;
+        endcon.code2[i] = c;
       }
     }
   }

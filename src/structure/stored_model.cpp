@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/block_files.h"
+#include "common/store_records.h"
 #include "common/blocks.h"
 #include "common/limits.h"
 #include "common/ngf_records.h"

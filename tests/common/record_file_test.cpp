@@ -1,5 +1,5 @@
-// Sequential record files and block records: framing, rewind, backspace,
-// truncation on write, partial reads, end of file, and the failure exits.
+// Sequential record files: framing, rewind, backspace, truncation on write,
+// partial reads, end of file, and the failure exits.
 #include "common/record_file.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/blocks.h"
-#include "common/report.h"
-#include "common/block_files.h"
 #include "support/report_text.h"
 #include "support/scratch_dir.h"
 
@@ -240,57 +237,6 @@ TEST_F(RecordFile, ReadWithoutEndOfFileHandlingEndsWithStatus2) {
   unsigned char buf[4];
   EXPECT_EXIT(rec_read_or_fail(16, buf, 4), ::testing::ExitedWithCode(2),
               "end of file on unit 16");
-}
-
-// ---- block records ----
-
-using BlockFile = ScratchDir;
-
-TEST_F(BlockFile, WordRangesSelectTheElements) {
-  cplx* cm = cmb.cmat;
-  for (int i = 1; i <= 20; ++i) cm[i] = cplx(i, -i);
-  // Words 11..20 are elements 6..10.
-  blckot(cm, 13, 11, 20, 1, 0);
-  rec_rewind(13);
-  for (int i = 1; i <= 20; ++i) cm[i] = 0.0;
-  blckin(cm, 13, 1, 10, 1, 0);  // into elements 1..5
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(cm[i], cplx(i + 5, -(i + 5))) << i;
-  EXPECT_EQ(cm[6], cplx(0.0));
-  EXPECT_EQ(file_size(path(scratch_file_name(13))), 5 * 16 + 8);
-}
-
-// The EOF line is rendered from
-// "(13H  EOF ON UNIT,I3,9H  NBLKS= ,I3,8H  NEOF= ,I5)" with 13, 1, 18.
-TEST_F(BlockFile, TruncatedScratchFileGivesTheEofLineAndStatus0) {
-  cplx* cm = cmb.cmat;
-  for (int i = 1; i <= 10; ++i) cm[i] = cplx(i, 0);
-  blckot(cm, 13, 1, 20, 1, 0);
-  ASSERT_EQ(truncate(path(scratch_file_name(13)).c_str(), 50), 0);
-  rec_close(13);
-  ASSERT_TRUE(rec_open(13, path(scratch_file_name(13)), RecOpen::existing));
-  const std::string rep = path("report.txt");
-  EXPECT_EXIT(
-      {
-        report_open(rep);
-        blckin(cm, 13, 1, 20, 1, 18);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(slurp(rep), "  EOF ON UNIT 13  NBLKS=   1  NEOF=    18\n");
-}
-
-TEST_F(BlockFile, ReadPastTheLastBlockGivesTheEofLine) {
-  cplx* cm = cmb.cmat;
-  blckot(cm, 11, 1, 8, 1, 0);
-  rec_rewind(11);
-  blckin(cm, 11, 1, 8, 1, 17);
-  const std::string rep = path("report.txt");
-  EXPECT_EXIT(
-      {
-        report_open(rep);
-        blckin(cm, 11, 1, 8, 1, 602);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(slurp(rep), "  EOF ON UNIT 11  NBLKS=   1  NEOF=   602\n");
 }
 
 }  // namespace

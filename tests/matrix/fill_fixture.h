@@ -11,7 +11,7 @@
 #include "matrix/basis.h"
 #include "matrix/fill.h"
 #include "matrix/storage_plan.h"
-#include "solution/incore_solve.h"
+#include "solution/solve.h"
 #include "support/structure_fixture.h"
 
 namespace orv::test {

@@ -12,6 +12,7 @@
 
 #include "ground/sommerfeld_grid.h"
 #include "matrix/fill_fixture.h"
+#include "solution/partitioned.h"
 
 namespace orv {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "common/blocks.h"
 #include "common/report.h"
-#include "common/block_files.h"
+#include "common/store_records.h"
 #include "common/record_file.h"
 #include "support/scratch_dir.h"
 

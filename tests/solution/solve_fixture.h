@@ -5,7 +5,7 @@
 #include "matrix/fill.h"
 #include "matrix/storage_plan.h"
 #include "solution/excitation.h"
-#include "solution/incore_solve.h"
+#include "solution/solve.h"
 #include "solution/network.h"
 #include "support/structure_fixture.h"
 

@@ -1,5 +1,9 @@
-// Block records: one stretch of consecutive complex elements of the matrix
-// store written to, or read from, a record file as one record.
+// Records of the matrix store: one stretch of consecutive complex elements
+// of the store (a block of matrix columns) written to, or read from, a
+// record file as one record. The out-of-core fill, factorisation and
+// solution keep their column blocks on the scratch files this way, and the
+// stored-model file carries the matrix in such records. (The shared blocks
+// of the run are another thing: common/blocks.h.)
 #pragma once
 #include <cstdint>
 

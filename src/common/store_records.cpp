@@ -1,4 +1,4 @@
-#include "common/block_files.h"
+#include "common/store_records.h"
 
 #include "common/report.h"
 #include "common/record_file.h"

@@ -1,43 +1,22 @@
-// LU factorisation per symmetry mode and solution of the transposed system,
-// with the reorder between natural and cell order and the transform
-// between cells and symmetry modes.
-#include "solution/incore_solve.h"
+// LU factorisation per symmetry mode and solution of the transposed system
+// in every storage case, with the reorder between natural and cell order
+// and the transform between cells and symmetry modes.
+#include "solution/solve.h"
 
 #include <cassert>
-#include <cmath>
 #include <cstdint>
 
 #include "common/blocks.h"
 #include "common/lapack.h"
-#include "common/report.h"
+#include "common/singular_matrix.h"
 #include "matrix/storage_plan.h"
 #include "solution/outcore_solve.h"
-#include "solution/partitioned.h"
 
 namespace orv {
 
 namespace {
 
 using i64 = std::int64_t;
-
-// A mode matrix that cannot be factored: name the equation (observation
-// point of the first cell: segment, or patch and tangent) and stop, rather
-// than hand NaN currents on as a result.
-[[noreturn]] void singular_stop(int eq, int mode, int nop) {
-  const int nsegc = data.nsegc;
-  if (eq <= nsegc) {
-    report("(/,' ERROR - INTERACTION MATRIX IS SINGULAR: FACTORIZATION BROKE DOWN AT EQUATION',"
-           "I7,' (SEGMENT',I6,')')",
-           {eq, eq});
-  } else {
-    const int q = eq - nsegc;
-    report("(/,' ERROR - INTERACTION MATRIX IS SINGULAR: FACTORIZATION BROKE DOWN AT EQUATION',"
-           "I7,' (PATCH',I6,', TANGENT',I2,')')",
-           {eq, (q + 1) / 2, 2 - q % 2});
-  }
-  if (nop > 1) report("(' IN SYMMETRY MODE',I3,' OF',I3)", {mode, nop});
-  stop_run();
-}
 
 // Natural order -> cell order of one vector of neq entries (inverse = false),
 // or back (inverse = true). Natural: segments 1..nseg, then two entries per
@@ -112,13 +91,7 @@ void factrs(int npeq, int neq, cplx* cm, int* ipiv, int* ix, int iun1, int iun2,
     cplx* a = &cm[first];
     int info = 0;
     zgetrf_(&npeq, &npeq, a, &neq, &ipiv[first], &info);
-    if (info > 0) singular_stop(info, k, nop);
-    // A matrix holding NaN or infinite elements factors without a zero
-    // pivot but yields no solution either.
-    for (int i = 1; i <= npeq; ++i) {
-      const cplx u = a[(i - 1) + i64(i - 1) * neq];
-      if (!std::isfinite(u.real()) || !std::isfinite(u.imag())) singular_stop(i, k, nop);
-    }
+    check_factors(Factored::in_core, a, npeq, neq, info, k, nop);
   }
 }
 
@@ -156,18 +129,6 @@ void solves(cplx* cm, int* ipiv, cplx* b, int neq, int nrh, int nsegc, int nseg,
       if (mixed) reorder(col, nsegc, nseg, npatc, nop, true);
     }
   }
-}
-
-void solgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* b, int* ipiv, int nsegc, int nsegg,
-           int nseg, int npatc, int npatg, int npat, int neq, int neq2) {
-  if (neq2 >= 1) {
-    solgf_partitioned(cm, cb, cc, cd, b, ipiv, nsegc, nsegg, nseg, npatc, npatg, npat, neq,
-                      neq2);
-    return;
-  }
-  // A stored model without new unknowns keeps both factor passes on file 13.
-  const int ifl = matpar.icasx > 0 ? 13 : 14;
-  solves(cm, ipiv, b, neq, 1, nsegc, nseg, npatc, npat, 13, ifl);
 }
 
 }  // namespace orv

@@ -1,7 +1,7 @@
 // In-core factorisation and solution: residual of the transposed system in
 // storage cases 1 and 2 (with the natural/cell reorder and the mode
 // transforms), and the stop on a singular matrix.
-#include "solution/incore_solve.h"
+#include "solution/solve.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // LU factorisation of the filled interaction matrix and solution of the
-// transposed system. Cases 1 and 2 (matrix in core) go through LAPACK's
-// zgetrf/zgetrs, one factorisation per symmetry mode; cases 3-5 (on file)
-// are handed to the out-of-core routines.
+// transposed system, for every storage case. Cases 1 and 2 (matrix in core)
+// go through LAPACK's zgetrf/zgetrs, one factorisation per symmetry mode;
+// cases 3-5 (on file) are handed to the out-of-core routines of
+// outcore_solve.h. A model that continues a stored one is solved through
+// these by the partitioned solution (partitioned.h).
 //
 // Orders of a right-hand side: natural (segments 1..nseg, then two entries
 // per patch), cell order (cell by cell: its segments, then its patch
@@ -27,12 +29,5 @@ void factrs(int npeq, int neq, cplx* cm, int* ipiv, int* ix, int iun1, int iun2,
 // scratch files of the forward and reversed factor blocks (cases 3-5).
 void solves(cplx* cm, int* ipiv, cplx* b, int neq, int nrh, int nsegc, int nseg, int npatc,
             int npat, int ifl1, int ifl2);
-
-// The solution entry of the network solution: b one vector, excitation in
-// natural order on entry, solution on return. neq2 < 1: solves(..., 13, 14)
-// (13, 13 for a stored model without new unknowns); neq2 >= 1: the
-// partitioned solution with the sections cb, cc, cd.
-void solgf(cplx* cm, cplx* cb, cplx* cc, cplx* cd, cplx* b, int* ipiv, int nsegc, int nsegg,
-           int nseg, int npatc, int npatg, int npat, int neq, int neq2);
 
 }  // namespace orv
