@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/deck.h"
 #include "common/file_lock.h"
 
 namespace orv {
@@ -160,6 +161,15 @@ bool report_open(const std::string& path) {
   if (fd < 0) return false;
   struct stat st;
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  // The deck itself named as the report would be emptied before it is read:
+  // it cannot be the report, like a file that does not open.
+  struct stat deck_st;
+  std::FILE* deck = deck_file();
+  if (regular && deck && ::fstat(fileno(deck), &deck_st) == 0 && deck_st.st_dev == st.st_dev &&
+      deck_st.st_ino == st.st_ino) {
+    ::close(fd);
+    return false;
+  }
   if (regular && !lock_file(fd, true)) {
     ::close(fd);
     stop_file_in_use(path, true);

@@ -127,6 +127,19 @@ TEST_F(Startup, PromptsRepeatAfterOpenErrors) {
   EXPECT_TRUE(exists(path("rep.out")));
 }
 
+// The deck named as its own report, directly or by another path, would be
+// emptied before it is read: it cannot be the report, the deck stays whole
+// and the prompt asks for another name.
+TEST_F(Startup, TheDeckIsNotItsOwnReport) {
+  ProcessRun r = run("deck ./deck", "deck\nrep.out\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner500 + " Error opening output-file:" + pad80("./deck") +
+                       "\n ENTER NAME OF OUTPUT FILE > Error opening output-file:" +
+                       pad80("deck") + "\n ENTER NAME OF OUTPUT FILE > \n");
+  EXPECT_EQ(slurp(path("deck")), kDeck);
+  EXPECT_EQ(slurp(path("rep.out")).substr(0, 2), "1\n");
+}
+
 TEST_F(Startup, CarriageReturnsOfConsoleAnswersAreDropped) {
   ProcessRun r = run("", "deck\r\nrep.out\r\n");
   EXPECT_EQ(r.status, 0);
