@@ -20,9 +20,13 @@ namespace orv {
 // order to reproduce results.
 void intrp(double r, double th, cplx& erv, cplx& ezv, cplx& erh, cplx& eph);
 
-// Forgets the cached block. Every writer of the grid values (the grid
-// generator, the reader of a stored model) calls it after replacing them,
-// so that every later interpolation comes from the current grids.
+// Forgets the cached block, so that every later interpolation comes from
+// the current grids. Called whenever the grid values are replaced or made
+// current: by the grid generator (pildu) after making them, by the ground
+// set-up of the computation sequence when it keeps grids already made, and,
+// for the reader of a stored model (structure/, which does not include this
+// folder), by the structure loop (control/structure_loop.cpp) on its behalf
+// once the geometry section that read the file returns.
 void reset_interpolation_cache();
 
 }  // namespace orv

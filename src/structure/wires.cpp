@@ -43,6 +43,10 @@ void store_segment(int i, double x1, double y1, double z1, double x2, double y2,
       !is_finite(y2) || !is_finite(z2) || !is_finite(rad))
     stop_not_finite("AN END OR THE RADIUS OF SEGMENT " + std::to_string(i),
                     "THE WIRE CARD OF TAG " + std::to_string(tag));
+  // While the geometry is read a segment is held as its two end points:
+  // end 1 in segx/segy/segz, end 2 in seglen/segdx/segdy. The segment table
+  // of the geometry section (geometry.cpp) turns them into the centre, the
+  // length and the direction cosines once the connections are found.
   data.segx[i] = x1;
   data.segy[i] = y1;
   data.segz[i] = z1;
