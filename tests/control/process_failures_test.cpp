@@ -133,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "CM t\nCE\nGW 1 5 0 0 -0.25 0 0 0.25 0.001\nGE 0\nFR 0 1 0 0 299.8\n"
                  "EX 4 0 0 0 0.5 0 0 0 0 1E200\nRP 0 3 1 1000 0 0 45 0\nEN\n",
                  not_finite("A GAIN", "RADIATION PATTERNS")},
+        // A network of admittances 1E-300 and a voltage of 1E155: the powers
+        // of the budget are finite, the efficiency 100 prad / pin is not.
+        DeckCase{"efficiency",
+                 "CM t\nCE\nGW 1 21 0. 0. -0.25 0. 0. 0.25 0.001\n"
+                 "GW 2 21 1. 0. -0.25 1. 0. 0.25 0.001\nGE 0\nFR 0 1 0 0 299.8\n"
+                 "EX 0 1 11 0 1E155\nNT 1 11 2 11 1E-300 0 1E-300 0 1E-300 0\nXQ\nEN\n",
+                 not_finite("THE EFFICIENCY", "POWER BUDGET")},
         // The shape index I2 + 1 would overflow: refused as any unknown shape.
         DeckCase{"sp_shape", "CM t\nCE\nSP 0 2147483647 0 0 0 0.1\nGE 0\nFR 0 1 0 0 299.8\nEN\n",
                  " PATCH DATA ERROR"}),
