@@ -110,10 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   orv::report_capture_begin();
   orv::report_capture_limit_for_tests(std::size_t(1) << 16);
   orv::deck_from_text(std::string(reinterpret_cast<const char*>(bytes), size));
+  const std::uint64_t nonfinite_before = orv::nonfinite_fields_rendered();
   try {
     orv::structure_loop();
   } catch (const orv::RunStopped&) {
   }
+  // Every value the run shows (report, console, plot-data records) is
+  // finite; the one row allowed to show NaN is that of a segment of no
+  // length, which the SEGMENT DATA ERROR follows. Any other is a finding.
+  if (orv::nonfinite_fields_rendered() != nonfinite_before &&
+      orv::report_capture_text().find(" SEGMENT DATA ERROR") == std::string::npos)
+    std::abort();
   orv::report_capture_end();
   orv::plot_close_for_tests();
   return 0;

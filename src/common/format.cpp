@@ -314,8 +314,12 @@ std::string right(const std::string& s, int w) {
   return std::string(std::size_t(w - int(s.size())), ' ') + s;
 }
 
+std::uint64_t nonfinite_shown = 0;
+
 // NaN and infinities, common to F and E fields; false for a finite value.
 bool special(double x, int w, std::string& out) {
+  if (std::isfinite(x)) return false;
+  ++nonfinite_shown;
   if (std::isnan(x)) {
     out = w >= 3 ? right("NaN", w) : stars(w);
     return true;
@@ -553,6 +557,8 @@ std::string free_real(double x) {
 }
 
 }  // namespace
+
+std::uint64_t nonfinite_fields_rendered() { return nonfinite_shown; }
 
 std::string free_line(const std::vector<FItem>& items) {
   std::string line = " ";

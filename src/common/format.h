@@ -52,4 +52,8 @@ inline std::string free_line(std::initializer_list<FItem> items) {
   return free_line(std::vector<FItem>(items));
 }
 
+// The fuzz target: how many NaN or infinite values the renderer has shown in
+// a field (descriptions and free-format lines) since the process started.
+std::uint64_t nonfinite_fields_rendered();
+
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "common/deck.h"
 #include "common/file_lock.h"
+#include "common/finite.h"
 
 namespace orv {
 namespace {
@@ -29,6 +31,12 @@ std::size_t capture_limit = 0;
 
 std::FILE* plot_file = nullptr;
 bool plot_opened_once = false;  // the run's first open replaces an old file
+
+// The innermost open table, and where the text held back for the outermost
+// one begins in report_buf (capture_buf while capturing); npos: none held.
+ReportTable* open_table = nullptr;
+constexpr std::size_t none_held = std::string::npos;
+std::size_t held_from = none_held;
 
 bool stops_throw = false;
 bool failing = false;  // inside fail_io: a second failure only adds its line
@@ -60,13 +68,15 @@ void put(std::FILE*& f, const std::string& path, const char* p, std::size_t n) {
   }
 }
 
+// Writes the buffered text, less the part held back for an open table while
+// that part is at most report_flush_bytes (a longer one is written too).
 void write_report_buffer() {
-  if (report_file && !report_buf.empty()) {
-    std::string text;
-    text.swap(report_buf);
-    put(report_file, report_path, text.data(), text.size());
-  }
-  report_buf.clear();
+  std::size_t n = report_buf.size();
+  if (held_from != none_held && !capturing && n - held_from <= report_flush_bytes) n = held_from;
+  std::string text = report_buf.substr(0, n);
+  report_buf.erase(0, n);
+  if (held_from != none_held && !capturing) held_from = held_from > n ? held_from - n : 0;
+  if (report_file && !text.empty()) put(report_file, report_path, text.data(), text.size());
 }
 
 // Closes f, checked: the last data reach the file only here on some systems.
@@ -98,6 +108,7 @@ void report_held_warnings() {
 // The end of a run: the held-back warning counts, then every stream
 // flushed and the files closed, each checked.
 void finish_streams() {
+  held_from = none_held;  // a stop writes every table as far as it got
   if (!failing) report_held_warnings();
   report_flush();
   if (!stops_throw) {
@@ -123,11 +134,65 @@ void report_text(std::string_view text) {
   if (report_buf.size() > report_flush_bytes && report_file) write_report_buffer();
 }
 
+struct ReportTableAccess {
+  static const std::string& name(const ReportTable& t) { return t.name_; }
+  static const std::vector<std::string>& columns(const ReportTable& t) { return t.columns_; }
+};
+
+namespace {
+
+// The stop for value k of a line that is not finite: the held text of the
+// open table is dropped, so the stop line stands where the table began.
+[[noreturn]] void stop_on_nonfinite(std::size_t k) {
+  std::string what = "A VALUE", from = "A LINE OF THE REPORT";
+  if (open_table) {
+    from = ReportTableAccess::name(*open_table);
+    const std::vector<std::string>& cols = ReportTableAccess::columns(*open_table);
+    if (k < cols.size() && !cols[k].empty()) what = cols[k];
+  }
+  stop_not_finite(what, from);
+}
+
+void require_finite_items(const FItem* items, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    const FItem& it = items[k];
+    if ((it.kind == FItem::Real && !std::isfinite(it.d)) ||
+        (it.kind == FItem::Complex && !(std::isfinite(it.d) && std::isfinite(it.d2))))
+      stop_on_nonfinite(k);
+  }
+}
+
+}  // namespace
+
+void report_drop_open_table() {
+  std::string& buf = capturing ? capture_buf : report_buf;
+  if (held_from != none_held && held_from <= buf.size()) buf.resize(held_from);
+  held_from = none_held;
+}
+
+ReportTable::ReportTable(std::string name)
+    : name_(std::move(name)), outer_(open_table), holds_(held_from == none_held) {
+  if (holds_) held_from = capturing ? capture_buf.size() : report_buf.size();
+  open_table = this;
+}
+
+ReportTable::~ReportTable() {
+  open_table = outer_;
+  if (holds_) held_from = none_held;
+}
+
+void ReportTable::columns(std::vector<std::string> names) { columns_ = std::move(names); }
+
 void report(std::string_view desc, std::initializer_list<FItem> items) {
+  require_finite_items(items.begin(), items.size());
   report_text(render(desc, std::vector<FItem>(items)));
 }
 void report(std::string_view desc, const std::vector<FItem>& items) {
+  require_finite_items(items.data(), items.size());
   report_text(render(desc, items));
+}
+void report_allowing_nonfinite(std::string_view desc, std::initializer_list<FItem> items) {
+  report_text(render(desc, std::vector<FItem>(items)));
 }
 
 void report_warning(std::string_view name, std::string_view desc,
@@ -196,6 +261,7 @@ void report_flush() {
 
 void report_capture_begin() {
   capturing = true;
+  held_from = none_held;
   capture_buf.clear();
   warnings.clear();
 }

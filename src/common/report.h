@@ -26,6 +26,46 @@ void report(std::string_view desc, const std::vector<FItem>& items);
 // Raw text already rendered (lines ended by '\n').
 void report_text(std::string_view text);
 
+// Every real value that report() hands to a line must be a finite number: a
+// value that is not stops the run with the line of common/finite.h, naming
+// the value and the table (the quantities that overflow after the inputs and
+// the currents were checked: powers, gains, fields). The one exception is
+// report_allowing_nonfinite.
+//
+// A table of the report being written, from its title to its last row. While
+// one is open its text is held back, up to report_flush_bytes, so that such a
+// stop drops the part of the table already rendered and the stop line stands
+// where the table would have begun (a longer table has its earlier rows
+// written). A table opened inside another names the values but keeps the
+// outer one's start. The table's name and its column names are those of the
+// stop line.
+class ReportTable {
+ public:
+  explicit ReportTable(std::string name);
+  ~ReportTable();
+  ReportTable(const ReportTable&) = delete;
+  ReportTable& operator=(const ReportTable&) = delete;
+  // Names of the values of the lines written from here on, by position on the
+  // line (a complex value is one position); a position without a name, or an
+  // empty one, is named "A VALUE".
+  void columns(std::vector<std::string> names);
+
+ private:
+  std::string name_;
+  std::vector<std::string> columns_;
+  ReportTable* outer_;
+  bool holds_;  // this table set the start of the held text
+  friend struct ReportTableAccess;
+};
+
+// Drops the text held back for the open table (see ReportTable): the stop for
+// a value that is not finite then stands where the table would have begun.
+void report_drop_open_table();
+
+// A line that may show NaN or Infinity: the row of a segment of no length,
+// printed before the run stops on it.
+void report_allowing_nonfinite(std::string_view desc, std::initializer_list<FItem> items);
+
 // A warning line that a run may print without bound (a limited integration
 // step, a small pivot): the first warning_lines_printed lines of each kind
 // (keyed by name) are printed; then one line says that further ones are

@@ -50,6 +50,7 @@ void network_row(int c, const char* t1, const char* t2) {
 double fnorm_value(int k) { return (k >= 1 && k <= normf) ? req.fnorm[k] : 0.0; }
 
 void network_data_table() {
+  ReportTable table("NETWORK DATA");
   report("(///,44X,'- - - NETWORK DATA - - -')");
   const bool lines_first = netcx.ntlk[1] != 1;
   for (int pass = 0; pass < 2; ++pass) {
@@ -96,6 +97,8 @@ void current_tables(const PrintSelect& pt, const PrintSelect& pq, std::int64_t i
   if (nseg == 0) return;
   const double wlam = data.wlam;
 
+  ReportTable table(pt.flag == -2 || pt.flag == 0 ? "CURRENTS AND LOCATION"
+                                                 : "RECEIVING PATTERN PARAMETERS");
   if (pt.flag == -2 || pt.flag == 0) {
     report("(///,29X,'- - - CURRENTS AND LOCATION - - -',//,33X,       'DISTANCES IN "
            "WAVELENGTHS')");
@@ -147,6 +150,7 @@ void current_tables(const PrintSelect& pt, const PrintSelect& pq, std::int64_t i
   }
 
   if (pq.flag == -1) return;
+  ReportTable charges("CHARGE DENSITIES");
   report("(///,34X,28H- - - CHARGE DENSITIES - - -,//,36X,             24HDISTANCES IN "
          "WAVELENGTHS,///,2X,4HSEG.,2X,3HTAG,4X,            21HCOORD. OF SEG. CENTER,5X,"
          "4HSEG.,10X,                           31HCHARGE DENSITY (COULOMBS/METER),/,2X,"
@@ -163,6 +167,7 @@ void current_tables(const PrintSelect& pt, const PrintSelect& pq, std::int64_t i
 void patch_current_table() {
   const int npat = data.npat;
   if (npat == 0) return;
+  ReportTable table("SURFACE PATCH CURRENTS");
   report("(   ////,41X,38H- - - - SURFACE PATCH CURRENTS - - - -,//,   50X,23HDISTANCE IN "
          "WAVELENGTHS,/,50X,21HCURRENT IN AMPS/METER,    //,28X,26H- - SURFACE COMPONENTS "
          "- -,19X,34H- - - RECTANGULAR COMPONENTS - - -,/,6X,12HPATCH CENTER,6X,16HTANGENT "
@@ -197,6 +202,9 @@ void power_budget() {
   const double prad = pin - netcx.pwnet - fpat.pwstr;
   // No input power (no sources): the efficiency is undefined, shown as 0.
   const double eff = pin != 0.0 ? 100.0 * prad / pin : 0.0;
+  ReportTable table("POWER BUDGET");
+  table.columns({"THE INPUT POWER", "THE RADIATED POWER", "THE STRUCTURE LOSS",
+                 "THE NETWORK LOSS", "THE EFFICIENCY"});
   report("(///,40X,'- - - POWER BUDGET - - -',//,43X,'INPUT POWER   =',1P,E11.4,' WATTS',/ "
          ",43X,'RADIATED POWER=',E11.4,' WATTS',      /,43X,'STRUCTURE LOSS=',E11.4,' "
          "WATTS',/,43X,'NETWORK LOSS  =',   E11.4,' WATTS',/,43X,'EFFICIENCY    =',0P,F7.2,"
@@ -217,6 +225,7 @@ void impedance_store(int iped, double& zpnorm, std::int64_t mhz) {
 
 void receiving_pattern_table(int nthi, int nphi, double thetis, double phiss, double dtheta,
                              double dphi, double eta) {
+  ReportTable table("NORMALIZED RECEIVING PATTERN");
   std::int64_t n = std::int64_t(nthi) * nphi;
   if (n > normf) {
     n = normf;
@@ -252,6 +261,7 @@ void impedance_table(int nfrq, int ifrq, double delfrq, double fmhz, double zpno
     iseg = vsorc.isl[vsorc.nsl];
   else if (vsorc.naf >= 1)
     iseg = vsorc.iaf[vsorc.naf];
+  ReportTable table("INPUT IMPEDANCE DATA");
   report("(///,36X,32H- - - INPUT IMPEDANCE DATA - - -,/   ,45X,18HSOURCE SEGMENT NO.,I4,/  "
          ",45X,21HNORMALIZATION FACTOR=,1P,E12.5,//  ,7X,5HFREQ.,13X,34H-  -  UNNORMALIZED "
          "IMPEDANCE  -  -,21X,   32H-  -  NORMALIZED IMPEDANCE  -  -,/    ,19X,10HRESISTANCE,"

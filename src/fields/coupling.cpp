@@ -108,6 +108,7 @@ double max_available_gain(double c) {
 
 void couple(const cplx* cur, double wlam) {
   if (!collect(cur, wlam) || yparm.icpl != yparm.ncpl) return;
+  ReportTable table("ISOLATION DATA");
   report(fmt_head);
   for (int i = 1; i < yparm.ncpl; ++i)
     for (int j = i + 1; j <= yparm.ncpl; ++j) pair_row(i, j);

@@ -147,6 +147,7 @@ void nhfld(double xw, double yw, double zw, cplx& hx, cplx& hy, cplx& hz) {
 void nfpat() {
   const bool magnetic = fpat.inrh == 1;
   const bool spherical = fpat.inear != 0;
+  ReportTable table(magnetic ? "NEAR MAGNETIC FIELDS" : "NEAR ELECTRIC FIELDS");
   report(magnetic ? fmt_h_head : fmt_e_head);
   const double wlam = data.wlam;
   static std::vector<FItem> items;  // reused line by line

@@ -110,6 +110,10 @@ void ground_parameters() {
 
 // RP mode 1: theta, phi and radial field at heights over the ground.
 void finite_range_fields() {
+  ReportTable table("RADIATED FIELDS NEAR GROUND");
+  table.columns({"THE RANGE", "THE AZIMUTH", "THE HEIGHT", "THE MAGNITUDE OF E(THETA)",
+                 "THE PHASE OF E(THETA)", "THE MAGNITUDE OF E(PHI)", "THE PHASE OF E(PHI)",
+                 "THE MAGNITUDE OF E(RADIAL)", "THE PHASE OF E(RADIAL)"});
   report(fmt_mode1_head);
   const double rho = fpat.rdist / data.wlam;
   // Over perfect ground zsurf keeps whatever an earlier finite ground of the
@@ -186,11 +190,15 @@ void normalised_table(std::int64_t nstore, double gmax) {
   const double gnm = (std::fabs(fpat.gnorm) > 1e-20) ? fpat.gnorm : gmax;
   // Digits 6..9 store the major-axis gain and carry its label.
   const int w = (idgn >= 1 && idgn <= 5) ? 2 * idgn - 2 : 0;
+  ReportTable table("NORMALIZED GAIN");
+  table.columns({"", "", "THE NORMALIZATION FACTOR"});
   report(fmt_norm_head, {std::string(igntp[w], 6), std::string(igntp[w + 1], 6), gnm});
   const std::int64_t n = nstore;
   const std::int64_t rows = (n + 2) / 3;
   const std::int64_t m = 3 * rows - n;
   const std::int64_t nth = fpat.nthp;
+  table.columns({"", "", "A NORMALIZED GAIN", "", "", "A NORMALIZED GAIN", "", "",
+                 "A NORMALIZED GAIN"});
   auto add = [&](std::vector<FItem>& it, std::int64_t k) {
     it.emplace_back(fpat.thst + fpat.thinc * double((k - 1) % nth));
     it.emplace_back(fpat.phst + fpat.phinc * double((k - 1) / nth));
@@ -225,6 +233,7 @@ void rdpat() {
     return;
   }
 
+  ReportTable table("RADIATION PATTERNS");
   report(fmt_pat_head);
   const bool ranged = fpat.rdist >= 1e-20;
   double exrm = 0.0, exra = 0.0;
@@ -238,6 +247,10 @@ void rdpat() {
   const int idgx = fpat.idgx != 0 ? 1 : 0;
   report(fmt_columns, {std::string(igtp[2 * idgd], 6), std::string(igtp[2 * idgd + 1], 6),
                        std::string(igax[2 * idgx], 6), std::string(igax[2 * idgx + 1], 6)});
+  table.columns({"THE PATTERN ANGLE THETA", "THE PATTERN ANGLE PHI", "A GAIN", "A GAIN",
+                 "THE TOTAL GAIN", "THE AXIAL RATIO", "THE TILT ANGLE", "",
+                 "THE MAGNITUDE OF E(THETA)", "THE PHASE OF E(THETA)", "THE MAGNITUDE OF E(PHI)",
+                 "THE PHASE OF E(PHI)"});
 
   // Gain constants. Without input (or radiated) power there is no gain: the
   // constant is 0 and every gain prints as the decibel floor.
@@ -378,6 +391,7 @@ void rdpat() {
                                 fpat.phinc);
     // No solid angle covered (zero step, equal cosines): nothing averaged.
     const double avg = sa > 0.0 ? pint / sa : 0.0;
+    table.columns({"THE AVERAGE POWER GAIN", "THE SOLID ANGLE USED IN AVERAGING"});
     report(fmt_average, {avg, sa / pi});
   }
   if (idgn > 0) normalised_table(nstore, gmax);

@@ -233,6 +233,13 @@ PortRow port_row(cplx v, cplx i) {
   return r;
 }
 
+// The names of the values of a row, for the stop of one that is not finite.
+const std::vector<std::string> kRowColumns = {
+    "", "", "THE REAL PART OF THE VOLTAGE", "THE IMAGINARY PART OF THE VOLTAGE",
+    "THE REAL PART OF THE CURRENT", "THE IMAGINARY PART OF THE CURRENT",
+    "THE REAL PART OF THE IMPEDANCE", "THE IMAGINARY PART OF THE IMPEDANCE",
+    "THE REAL PART OF THE ADMITTANCE", "THE IMAGINARY PART OF THE ADMITTANCE", "THE POWER"};
+
 void print_row(const char* fmt, int a, int b, const PortRow& r) {
   report(fmt, {a, b, r.v.real(), r.v.imag(), r.i.real(), r.i.imag(), r.z.real(),
                r.z.imag(), r.y.real(), r.y.imag(), r.p});
@@ -304,6 +311,8 @@ void netwk_with(NetworkSolver fn, void* ctx, cplx* ecur) {
     solve(a, ecur, true);
     check_solved(ecur, neqt);
 
+    ReportTable table("STRUCTURE EXCITATION DATA AT NETWORK CONNECTION POINTS");
+    table.columns(kRowColumns);
     if (netcx.netnp == 0) {
       report("(///,27X,66H- - - STRUCTURE EXCITATION DATA AT NETWORK CONNECTION POINTS - - -)");
       report(kColHead);
@@ -324,6 +333,8 @@ void netwk_with(NetworkSolver fn, void* ctx, cplx* ecur) {
   }
 
   if (vsorc.nsl + vsorc.naf <= 0) return;
+  ReportTable table("ANTENNA INPUT PARAMETERS");
+  table.columns(kRowColumns);
   report("(///,42X,36H- - - ANTENNA INPUT PARAMETERS - - -)");
   report(kColHead);
   for (int i = 1; i <= vsorc.naf; ++i) {

@@ -89,6 +89,7 @@ int tag_from_real(const GeometryCard& c) {
 }
 
 void print_segment_table() {
+  ReportTable table("SEGMENTATION DATA");
   report("(////33X,33H- - - - SEGMENTATION DATA - - - -,//,40X,21HCOORDINATES IN METERS,//,25X,50HI+ AND I- INDICATE THE SEGMENTS BEFORE AND AFTER I,//)");
   report("(2X,4HSEG.,3X,26HCOORDINATES OF SEG. CENTER,5X,4HSEG.,5X,18HORIENTATION ANGLES,4X,4HWIRE,4X,15HCONNECTION DATA,3X,3HTAG,/,2X,3HNO.,7X,1HX,9X,1HY,9X,1HZ,7X,6HLENGTH,5X,5HALPHA,5X,4HBETA,6X,6HRADIUS,4X,2HI-,3X,1HI,4X,2HI+,4X,3HNO.)");
   for (int i = 1; i <= data.nseg; ++i) {
@@ -115,9 +116,16 @@ void print_segment_table() {
         !is_finite(data.segz[i]))
       stop_not_finite("THE CENTRE OR THE LENGTH OF SEGMENT " + std::to_string(i),
                       "ITS END COORDINATES");
-    report("(1X,I5,4F10.5,1X,3F10.5,1X,3I5,2X,I5)",
-           {i, data.segx[i], data.segy[i], data.segz[i], len, alpha, beta, data.segrad[i],
-            data.iend1[i], i, data.iend2[i], data.itag[i]});
+    // A segment of no length shows its undefined angles as they stand: the
+    // SEGMENT DATA ERROR below follows its row.
+    const char* const row = "(1X,I5,4F10.5,1X,3F10.5,1X,3I5,2X,I5)";
+    if (len > 1e-20)
+      report(row, {i, data.segx[i], data.segy[i], data.segz[i], len, alpha, beta,
+                   data.segrad[i], data.iend1[i], i, data.iend2[i], data.itag[i]});
+    else
+      report_allowing_nonfinite(row, {i, data.segx[i], data.segy[i], data.segz[i], len, alpha,
+                                      beta, data.segrad[i], data.iend1[i], i, data.iend2[i],
+                                      data.itag[i]});
     if (plot.iplt1 == 1)
       plot_record({data.segx[i], data.segy[i], data.segz[i], len, alpha, beta, data.segrad[i],
                    data.iend1[i], i, data.iend2[i]});
@@ -149,6 +157,7 @@ void check_finite_structure() {
 }
 
 void print_patch_table() {
+  ReportTable table("SURFACE PATCH DATA");
   report("(////,44X,30H- - - SURFACE PATCH DATA - - -,//,49X,21HCOORDINATES IN METERS,//,1X,5HPATCH,5X,22HCOORD. OF PATCH CENTER,7X,18HUNIT NORMAL VECTOR,6X,5HPATCH,12X,34HCOMPONENTS OF UNIT TANGENT VECTORS,/,2X,3HNO.,6X,1HX,9X,1HY,9X,1HZ,9X,1HX,7X,1HY,7X,1HZ,7X,4HAREA,7X,2HX1,6X,2HY1,6X,2HZ1,7X,2HX2,6X,2HY2,6X,2HZ2)");
   for (int p = 1; p <= data.npat; ++p) {
     const int m = patch_index(p);

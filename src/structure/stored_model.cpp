@@ -205,6 +205,51 @@ void to_metres(const NgfHeader& h) {
   }
 }
 
+// Whether the squared distance of (x, y, z) from the origin, taken four times,
+// is finite in metres and in wavelengths: the distance between any two
+// points of the model is then finite when squared too.
+bool within_reach(double x, double y, double z, double wl) {
+  const double r2 = x * x + y * y + z * z;
+  const double w = 1.0 / wl;
+  return finite(4.0 * r2) && finite(4.0 * (r2 * w) * w);
+}
+
+// Values of the file are finite, but absurd ones give ends, lengths, areas or
+// distances that are not once they are in metres, or whose squares are not:
+// the file is refused naming the first such value.
+void check_derived_values(const NgfHeader& h) {
+  const double wl = data.wlam;
+  auto require = [](bool ok, const std::string& what) {
+    if (!ok) refuse(what + " IS NOT A FINITE NUMBER");
+  };
+  for (int i = 1; i <= h.nseg; ++i) {
+    const double x1 = data.segx[i], y1 = data.segy[i], z1 = data.segz[i];
+    const double x2 = data.seglen[i], y2 = data.segdx[i], z2 = data.segdy[i];
+    const std::string seg = " OF SEGMENT " + num(i);
+    require(finite(x1) && finite(y1) && finite(z1) && finite(x2) && finite(y2) && finite(z2),
+            "AN END" + seg);
+    require(finite(data.segrad[i]), "THE RADIUS" + seg);
+    const double dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
+    require(finite(dx * dx + dy * dy + dz * dz), "THE LENGTH" + seg);
+    require(within_reach(x1, y1, z1, wl) && within_reach(x2, y2, z2, wl),
+            "THE DISTANCE FROM THE ORIGIN" + seg);
+  }
+  for (int k = data.ldim - h.npat + 1; k <= data.ldim; ++k) {
+    const std::string pat = " OF PATCH " + num(data.ldim + 1 - k);
+    const double x = data.segx[k], y = data.segy[k], z = data.segz[k];
+    require(finite(x) && finite(y) && finite(z), "THE CENTRE" + pat);
+    require(finite(parea(k)), "THE AREA" + pat);
+    require(within_reach(x, y, z, wl), "THE DISTANCE FROM THE ORIGIN" + pat);
+    const double t1x = tan1x(k), t1y = tan1y(k), t1z = tan1z(k);
+    const double t2x = tan2x(k), t2y = tan2y(k), t2z = tan2z(k);
+    require(finite(t1x * t1x + t1y * t1y + t1z * t1z) && finite(t2x * t2x + t2y * t2y + t2z * t2z),
+            "A TANGENT VECTOR" + pat);
+    require(finite(t1y * t2z - t1z * t2y) && finite(t1z * t2x - t1x * t2z) &&
+                finite(t1x * t2y - t1y * t2x),
+            "THE NORMAL" + pat);
+  }
+}
+
 // Copies n matrix records of nbytes each from unit 20 to scratch file 13.
 void copy_mode_records(int n, i64 nbytes) {
   for (int k = 1; k <= n; ++k) {
@@ -272,6 +317,7 @@ void print_summary(const NgfHeader& h, int nop) {
 }
 
 void print_segment_ends(int nseg) {
+  ReportTable table("NUMERICAL GREEN'S FUNCTION DATA");
   report("(39X,31HNUMERICAL GREEN'S FUNCTION DATA,/,41X,27HCOORDINATES OF SEGMENT ENDS,/,51X,8H(METERS),/,5X,4HSEG.,11X,19H- - - END ONE - - -,26X,19H- - - END TWO - - -,/,6X,3HNO.,6X,1HX,14X,1HY,14X,1HZ,14X,1HX,14X,1HY,14X,1HZ)");
   for (int i = 1; i <= nseg; ++i)
     report("(1X,I7,1P,6E15.6)", {i, data.segx[i], data.segy[i], data.segz[i], data.seglen[i],
@@ -374,6 +420,7 @@ void gfil(int iptab) {
   rec_rewind(ngf_unit);
 
   to_metres(h);
+  check_derived_values(h);
   int bad = 0, bad_end = 0;
   if (!end_kinds_from_codes(h.nseg, bad, bad_end))
     refuse("SEGMENT " + num(bad) + " HAS THE CONNECTION CODE " +

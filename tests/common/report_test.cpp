@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,69 @@ TEST(Report, WarningFloodIsCountedAfterAThousandLines) {
   // "(/,1X,'***** WARNING - ',A,':',I12,' MORE LINES WERE COUNTED, NOT PRINTED')"
   want += "\n ***** WARNING - TEST WARNING:        1500 MORE LINES WERE COUNTED, NOT PRINTED\n";
   EXPECT_EQ(text, want);
+}
+
+// A value that is not finite, handed to a report line: the run stops with the
+// line naming the value and the table, and the text of the open table is
+// dropped, so the line stands where the table began. A value too wide for its
+// field keeps its asterisks; the one line allowed to show NaN shows it.
+TEST(Report, ValuesThatAreNotFiniteStopWhereTheirTableBegins) {
+  struct Case {
+    const char* name;
+    void (*write)();
+    std::string want;  // the captured text
+  };
+  // "(/,10X,'ERROR - ',A,' IS NOT A FINITE NUMBER (',A,')')"
+  const std::string stop = "\n          ERROR - ";
+  const Case cases[] = {
+      {"outside a table",
+       [] {
+         report("(' BEFORE')");
+         report("(1X,F8.2)", {std::nan("")});
+       },
+       " BEFORE\n" + stop + "A VALUE IS NOT A FINITE NUMBER (A LINE OF THE REPORT)\n"},
+      {"named column",
+       [] {
+         report("(' BEFORE')");
+         ReportTable table("TEST TABLE");
+         report("(' HEADING')");
+         table.columns({"", "THE SECOND VALUE"});
+         report("(1X,I3,1P,E12.4)", {1, 2.5});
+         report("(1X,I3,1P,E12.4)", {2, HUGE_VAL});
+       },
+       " BEFORE\n" + stop + "THE SECOND VALUE IS NOT A FINITE NUMBER (TEST TABLE)\n"},
+      {"complex value in a nested table",
+       [] {
+         ReportTable outer("OUTER TABLE");
+         report("(' OUTER HEADING')");
+         ReportTable inner("INNER TABLE");
+         report("(1X,2F8.2)", {cplx(1.0, -HUGE_VAL)});
+       },
+       stop + "A VALUE IS NOT A FINITE NUMBER (INNER TABLE)\n"},
+  };
+  stops_throw_for_tests(true);
+  for (const Case& c : cases) {
+    report_capture_begin();
+    int status = -1;
+    try {
+      c.write();
+    } catch (const RunStopped& s) {
+      status = s.status;
+    }
+    EXPECT_EQ(status, 0) << c.name;
+    EXPECT_EQ(report_capture_text(), c.want) << c.name;
+    report_capture_end();
+  }
+  stops_throw_for_tests(false);
+
+  report_capture_begin();
+  {
+    ReportTable table("TEST TABLE");
+    report("(1X,F5.1)", {123456.0});
+    report_allowing_nonfinite("(1X,F5.1)", {std::nan("")});
+  }
+  EXPECT_EQ(report_capture_text(), " *****\n   NaN\n");
+  report_capture_end();
 }
 
 // The first record of a run replaces an older file; a PL card later keeps

@@ -114,6 +114,26 @@ INSTANTIATE_TEST_SUITE_P(
                  dipole_geometry + "FR 0 1 0 0 299.8\nGN 0 0 0 0 1E-320 -1E-320\nEX 0 1 11 0 1.\n"
                                    "RP 0 3 1 1000 0 0 10 0\nEN\n",
                  not_finite("THE SQUARED SURFACE IMPEDANCE OF THE GROUND", "GN CARD")},
+        // A voltage of 1E160 on a five-segment dipole: the currents are
+        // finite, the power v i* / 2 of the input table overflows; the stop
+        // line stands where the table would have begun.
+        DeckCase{"input_power",
+                 "CM t\nCE\nGW 1 5 0 0 -0.25 0 0 0.25 0.001\nGE 0\nFR 0 1 0 0 299.8\n"
+                 "EX 0 1 3 0 1E160 0\nXQ\nEN\n",
+                 not_finite("THE POWER", "ANTENNA INPUT PARAMETERS")},
+        // A current element of moment 1E200: the currents it induces are
+        // finite (about 1E198), the squared fields of the pattern are not.
+        DeckCase{"pattern_gain",
+                 "CM t\nCE\nGW 1 5 0 0 -0.25 0 0 0.25 0.001\nGE 0\nFR 0 1 0 0 299.8\n"
+                 "EX 4 0 0 0 0.5 0 0 0 0 1E200\nRP 0 3 1 1000 0 0 45 0\nEN\n",
+                 not_finite("A GAIN", "RADIATION PATTERNS")},
+        // A network of admittances 1E-300 and a voltage of 1E155: the powers
+        // of the budget are finite, the efficiency 100 prad / pin is not.
+        DeckCase{"efficiency",
+                 "CM t\nCE\nGW 1 21 0. 0. -0.25 0. 0. 0.25 0.001\n"
+                 "GW 2 21 1. 0. -0.25 1. 0. 0.25 0.001\nGE 0\nFR 0 1 0 0 299.8\n"
+                 "EX 0 1 11 0 1E155\nNT 1 11 2 11 1E-300 0 1E-300 0 1E-300 0\nXQ\nEN\n",
+                 not_finite("THE EFFICIENCY", "POWER BUDGET")},
         // The shape index I2 + 1 would overflow: refused as any unknown shape.
         DeckCase{"sp_shape", "CM t\nCE\nSP 0 2147483647 0 0 0 0.1\nGE 0\nFR 0 1 0 0 299.8\nEN\n",
                  " PATCH DATA ERROR"}),

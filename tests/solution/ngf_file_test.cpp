@@ -293,6 +293,47 @@ TEST(NgfRefusal, AFileWithAForeignCountIsRefusedBeforeItsArraysAreRead) {
   EXPECT_TRUE(has(r.report, " 40000 SEGMENTS AND PATCHES EXCEED THE LIMIT OF 30000\n"));
 }
 
+// Sets value k (of type double) of record r (1-based) of the file's bytes.
+void set_double(Bytes& f, int r, std::size_t k, double v) {
+  std::size_t at = 0;
+  for (int n = 1; n < r; ++n) {
+    std::int32_t len;
+    std::memcpy(&len, f.data() + at, 4);
+    at += 8 + std::size_t(len);
+  }
+  std::memcpy(&f[at + 4 + 8 * k], &v, 8);
+}
+
+// Finite values of the file that make a derived value non-finite: each is
+// refused with the line naming it, before the summary box and the table of
+// segment ends, and the report shows no NaN or Infinity.
+TEST(NgfRefusal, AbsurdFiniteValuesAreRefusedNamingWhatTheyMake) {
+  struct Case {
+    int record;
+    std::size_t value;
+    const char* line;
+  };
+  // Record 2 begins with segx(1) (wavelengths), record 9 with tan1x of the
+  // first patch stored, which is patch P = 19.
+  for (const Case& c :
+       {Case{2, 0, " THE DISTANCE FROM THE ORIGIN OF SEGMENT 1 IS NOT A FINITE NUMBER\n"},
+        Case{9, 0, " A TANGENT VECTOR OF PATCH 19 IS NOT A FINITE NUMBER\n"}}) {
+    RunDir dir;
+    ASSERT_EQ(dir.run(monopole_deck).status, 0);
+    Bytes f = slurp(dir.file("NGF2D.ORV"));
+    set_double(f, c.record, c.value, 1E308);
+    write_bytes(dir.file("NGF2D.ORV"), f);
+    const auto r = dir.run("CM read\nCE\nGF 1\nGE 0\nEX 0 1 1 0 1\nRP 0 3 1 1000 0 0 45 0\nEN\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(has(r.report, (std::string(" ERROR - NUMERICAL GREEN'S FUNCTION FILE REFUSED: "
+                                           "NGF2D.ORV\n") + c.line).c_str()))
+        << tail_of(r.report);
+    EXPECT_FALSE(has(r.report, "COORDINATES OF SEGMENT ENDS"));
+    EXPECT_FALSE(has(r.report, "NaN"));
+    EXPECT_FALSE(has(r.report, "Inf"));
+  }
+}
+
 // A WG or GF name that is the deck or the report, however it is written, is
 // refused: writing would destroy it. The deck is left as it was.
 TEST(NgfRefusal, TheDeckOrTheReportIsNeverTakenForTheFile) {
