@@ -4,11 +4,12 @@
 // that ends (EN, the end of the deck, a fatal input error, an unhandled file
 // failure) returns here. The run state is put back to what a new process
 // starts from before each deck (reset_run), so that each input is a run of
-// its own. The run
-// works in a fresh directory of its own (scratch and plot-data files).
+// its own. The run works in a fresh directory of its own (scratch and
+// plot-data files).
 //
 // A small store sends structures of more than 100 unknowns out of core, so
-// the block files are exercised by small decks too.
+// the scratch files of the out-of-core solution are exercised by small
+// decks too.
 // fuzz-maxmat: 100
 #include <ftw.h>
 #include <sys/mman.h>
