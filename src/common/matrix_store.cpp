@@ -41,11 +41,15 @@ std::string smaller_program_advice(int n) {
 // with a reservation of the same size (released just before the call, so
 // the call's own map fits where the reservation was), and a 1 x 1
 // factorisation maps the buffer, which the library then holds. False, with
-// errno set, when the room is not there.
+// errno set, when the room is not there. The reservation is mapped as the
+// library maps its buffer (readable, writable, private), so every limit
+// that counts the library's map counts it too: the address space, the data
+// segment (which leaves maps without access out) and the commit charge.
+// Its pages are never touched and cost no memory.
 bool take_blas_work_space() {
   errno = 0;
-  void* room = ::mmap(nullptr, blas_work_bytes, PROT_NONE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* room = ::mmap(nullptr, blas_work_bytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (room == MAP_FAILED) {
     if (errno == 0) errno = ENOMEM;
     return false;

@@ -336,14 +336,15 @@ TEST(SharedFolder, SecondRunOnOneReportIsRefused) {
   EXPECT_EQ(without_times(first), without_times(slurp(dir + "/alone.rpt")));
 }
 
-// A program under an address-space limit that cannot hold what a run needs:
+// A program under a memory limit that cannot hold what a run needs:
 // one line on the error stream and status 2 at start-up, before anything
 // else. The timeout turns a run that would not end into a failure.
 struct MemoryCase {
   const char* name;
   int maxmat;
-  int limit_kb;          // ulimit -v
+  int limit_kb;          // ulimit -v, or the option below
   std::string err_line;  // the error stream, whole
+  const char* limit = "-v";  // the ulimit option: -v address space, -d data segment
 };
 
 class MemoryLimit : public ::testing::TestWithParam<MemoryCase> {};
@@ -358,7 +359,8 @@ TEST_P(MemoryLimit, StopsAtStartUpNamingProgramAndBytes) {
   const FreshDir fresh("orv_mem_");
   ASSERT_TRUE(fresh.ok());
   const std::string& dir = fresh.path();
-  EXPECT_EQ(sh(dir, "ulimit -v " + std::to_string(c.limit_kb) + " && timeout 30 '" +
+  EXPECT_EQ(sh(dir, "ulimit " + std::string(c.limit) + " " + std::to_string(c.limit_kb) +
+                        " && timeout 30 '" +
                         program(c.maxmat) + "' '" + example("dipole.deck") + "' out.rpt > o 2> e"),
             2);
   EXPECT_EQ(slurp(dir + "/e"), c.err_line);
@@ -388,7 +390,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "orvsolve-3000: cannot allocate the 134217728 bytes of work space that the "
                    "factorisation needs beyond the matrix store of 144000016 bytes (3000 x 3000 "
                    "complex numbers): Cannot allocate memory; use a program with a smaller "
-                   "store, orvsolve-1500 or below\n"}),
+                   "store, orvsolve-1500 or below\n"},
+        // A data-segment limit of 100 MB counts the writable private maps
+        // (the store and the work buffer) but not a map without access: the
+        // room for the work buffer is checked with a map like its own.
+        MemoryCase{"data_limit_500", 500, 100000,
+                   "orvsolve-500: cannot allocate the 134217728 bytes of work space that the "
+                   "factorisation needs beyond the matrix store of 4000016 bytes (500 x 500 "
+                   "complex numbers): Cannot allocate memory; no program has a smaller store; "
+                   "free memory or raise the limit\n",
+                   "-d"}),
     [](const ::testing::TestParamInfo<MemoryCase>& i) { return std::string(i.param.name); });
 
 // 30000 unknowns out of core on orvsolve-500: blocks of 4 columns, 7500
