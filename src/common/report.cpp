@@ -134,11 +134,6 @@ void report_text(std::string_view text) {
   if (report_buf.size() > report_flush_bytes && report_file) write_report_buffer();
 }
 
-struct ReportTableAccess {
-  static const std::string& name(const ReportTable& t) { return t.name_; }
-  static const std::vector<std::string>& columns(const ReportTable& t) { return t.columns_; }
-};
-
 namespace {
 
 // The stop for value k of a line that is not finite: the held text of the
@@ -146,9 +141,9 @@ namespace {
 [[noreturn]] void stop_on_nonfinite(std::size_t k) {
   std::string what = "A VALUE", from = "A LINE OF THE REPORT";
   if (open_table) {
-    from = ReportTableAccess::name(*open_table);
-    const std::vector<std::string>& cols = ReportTableAccess::columns(*open_table);
-    if (k < cols.size() && !cols[k].empty()) what = cols[k];
+    from = open_table->name();
+    const std::string col = open_table->column(k);
+    if (!col.empty()) what = col;
   }
   stop_not_finite(what, from);
 }
@@ -191,8 +186,8 @@ void report(std::string_view desc, const std::vector<FItem>& items) {
   require_finite_items(items.data(), items.size());
   report_text(render(desc, items));
 }
-void report_allowing_nonfinite(std::string_view desc, std::initializer_list<FItem> items) {
-  report_text(render(desc, std::vector<FItem>(items)));
+void report_allowing_nonfinite(std::string_view desc, const std::vector<FItem>& items) {
+  report_text(render(desc, items));
 }
 
 void report_warning(std::string_view name, std::string_view desc,

@@ -50,12 +50,15 @@ class ReportTable {
   // empty one, is named "A VALUE".
   void columns(std::vector<std::string> names);
 
+  const std::string& name() const { return name_; }
+  // The name of value k of a line, empty when it has none.
+  std::string column(std::size_t k) const { return k < columns_.size() ? columns_[k] : ""; }
+
  private:
   std::string name_;
   std::vector<std::string> columns_;
   ReportTable* outer_;
   bool holds_;  // this table set the start of the held text
-  friend struct ReportTableAccess;
 };
 
 // Drops the text held back for the open table (see ReportTable): the stop for
@@ -64,7 +67,7 @@ void report_drop_open_table();
 
 // A line that may show NaN or Infinity: the row of a segment of no length,
 // printed before the run stops on it.
-void report_allowing_nonfinite(std::string_view desc, std::initializer_list<FItem> items);
+void report_allowing_nonfinite(std::string_view desc, const std::vector<FItem>& items);
 
 // A warning line that a run may print without bound (a limited integration
 // step, a small pivot): the first warning_lines_printed lines of each kind

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/blocks.h"
 #include "common/finite.h"
@@ -119,13 +120,13 @@ void print_segment_table() {
     // A segment of no length shows its undefined angles as they stand: the
     // SEGMENT DATA ERROR below follows its row.
     const char* const row = "(1X,I5,4F10.5,1X,3F10.5,1X,3I5,2X,I5)";
+    const std::vector<FItem> items{i, data.segx[i], data.segy[i], data.segz[i], len, alpha,
+                                   beta, data.segrad[i], data.iend1[i], i, data.iend2[i],
+                                   data.itag[i]};
     if (len > 1e-20)
-      report(row, {i, data.segx[i], data.segy[i], data.segz[i], len, alpha, beta,
-                   data.segrad[i], data.iend1[i], i, data.iend2[i], data.itag[i]});
+      report(row, items);
     else
-      report_allowing_nonfinite(row, {i, data.segx[i], data.segy[i], data.segz[i], len, alpha,
-                                      beta, data.segrad[i], data.iend1[i], i, data.iend2[i],
-                                      data.itag[i]});
+      report_allowing_nonfinite(row, items);
     if (plot.iplt1 == 1)
       plot_record({data.segx[i], data.segy[i], data.segz[i], len, alpha, beta, data.segrad[i],
                    data.iend1[i], i, data.iend2[i]});

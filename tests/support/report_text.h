@@ -137,7 +137,9 @@ inline std::vector<std::vector<InputRow>> input_tables(const std::string& report
       row.tag = std::atoi(l.substr(0, 6).c_str());
       row.slope = l.compare(6, 2, " *") == 0;
       row.seg = std::atoi(l.substr(row.slope ? 8 : 6, row.slope ? 4 : 6).c_str());
-      auto pair = [&l](int f) { return std::complex<double>(input_field(l, f), input_field(l, f + 1)); };
+      auto pair = [&l](int f) {
+        return std::complex<double>(input_field(l, f), input_field(l, f + 1));
+      };
       row.v = pair(0);
       row.i = pair(2);
       row.z = pair(4);
